@@ -1,0 +1,115 @@
+// The headless host for tests: presents nothing, plays keys from a script, keeps a virtual clock
+// (every wait advances it at once) and logs the sound queue on that clock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/host.h"
+#include "console/run.h"
+
+namespace console {
+
+// One sounded queue entry on the virtual clock.
+struct SoundLogEntry {
+  int frequency_hz = 0;  // 0: silence
+  Duration start{};      // virtual time the entry started sounding
+  int units = 0;         // length in 1/400 s
+  friend bool operator==(const SoundLogEntry&, const SoundLogEntry&) = default;
+};
+
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost();
+  ~HeadlessHost() override;
+
+  // --- The key script. Keys are delivered in order. A key typed "when waiting" (the default)
+  // reaches the program once it reads a key with an empty type-ahead buffer and `delay` of
+  // virtual time has passed since it started waiting; a key typed "at time" arrives `delay`
+  // after the previous key, whatever the program is doing (type-ahead, F10 during a pause).
+  enum class Delivery { when_waiting, at_time };
+
+  // Each byte of `text` (code page 437) as one key.
+  HeadlessHost& type(std::string_view text, Duration delay = {},
+                     Delivery delivery = Delivery::when_waiting);
+  // One key from its key text: one character, or 0 + scan code (see extended_key()).
+  HeadlessHost& key(std::string_view key_text, Duration delay = {},
+                    Delivery delivery = Delivery::when_waiting);
+  HeadlessHost& extended(int scan_code, Duration delay = {},
+                         Delivery delivery = Delivery::when_waiting);
+  HeadlessHost& interrupt(Duration delay = {}, Delivery delivery = Delivery::when_waiting);
+  // Runs `action` (with the current screen) at the point where the next key would be
+  // delivered: when the program waits for it. Used to take screens mid-game.
+  HeadlessHost& then(std::function<void(const Screen&)> action);
+  // Copies the screen into `out` when the program next waits for a key.
+  HeadlessHost& snapshot(Screen& out);
+  [[nodiscard]] bool script_done() const;
+
+  // --- Settings.
+  void set_adapter(int code) { adapter_ = code; }
+  void set_time_of_day(int hours, int minutes, int seconds, int hundredths);
+  // Virtual time the program may idle waiting for a key after the script has run out, before the
+  // host stops it (outcome stopped, reason "script ran out").
+  void set_idle_limit(Duration limit) { idle_limit_ = limit; }
+
+  // --- Inspection.
+  [[nodiscard]] const Screen& screen() const;  // the final screen once the program has ended
+  [[nodiscard]] const CursorView& cursor() const { return cursor_; }
+  [[nodiscard]] Duration elapsed() const { return now_; }
+  [[nodiscard]] const std::vector<SoundLogEntry>& sound_log() const;
+  [[nodiscard]] int beeps() const;
+  [[nodiscard]] bool caps_lock() const { return caps_lock_; }
+  [[nodiscard]] bool was_shut_down() const { return shut_down_; }
+
+  // Host interface.
+  void present(const Screen& screen, const CursorView& cursor) override;
+  void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) override;
+  Duration now() override { return now_; }
+  void wait_until(Duration deadline) override;
+  Duration time_since_midnight() override { return start_of_day_ + now_; }
+  int display_adapter() override { return adapter_; }
+  SoundPlayer& sound() override;
+  void caps_lock_changed(bool on) override { caps_lock_ = on; }
+  void shut_down(const Screen& final_screen) override;
+
+ private:
+  struct Step {
+    std::optional<HostKey> key;
+    std::function<void(const Screen&)> action;
+    Duration delay{};
+    Delivery delivery = Delivery::when_waiting;
+  };
+  class VirtualSound;
+
+  void run_actions();
+  [[nodiscard]] std::optional<Duration> next_due() const;
+
+  std::deque<Step> script_;
+  Duration now_{};
+  Duration last_delivery_{};
+  std::optional<Duration> wait_started_;
+  Duration idle_since_{};
+  bool idle_ = false;
+  Duration idle_limit_ = std::chrono::minutes(10);
+  Duration start_of_day_ = std::chrono::hours(10);
+  int adapter_ = 7;
+  bool caps_lock_ = false;
+  bool shut_down_ = false;
+  const Screen* live_screen_ = nullptr;
+  Screen final_screen_;
+  CursorView cursor_;
+  std::unique_ptr<VirtualSound> sound_;
+};
+
+// Runs `entry` on `host` (a headless host with its script set up).
+RunResult run_headless(HeadlessHost& host, const std::function<void()>& entry,
+                       std::string_view name = "test");
+
+}  // namespace console

@@ -1,0 +1,89 @@
+// Keys, function-key events, line input, the clock, random numbers, pauses, and the two ways a
+// program ends. Bounds policy: see screen.h.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// Extended key codes (the second byte of a two-byte key text).
+namespace scan {
+inline constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66,
+                     f9 = 67, f10 = 68;
+inline constexpr int home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
+                     page_down = 81, insert = 82, del = 83;
+inline constexpr int ctrl_left = 115, ctrl_right = 116, ctrl_end = 117;
+}  // namespace scan
+
+// The key text of an extended key: code 0 followed by the scan code.
+[[nodiscard]] std::string extended_key(int scan_code);
+
+// Key text: empty when no key waits, one character, or 0 + scan code.
+[[nodiscard]] std::string read_key();
+[[nodiscard]] std::string wait_key();
+
+// Prompted line input: prints the prompt and "? ", reads a line, and answers malformed entries
+// with "Redo from start" until the entry fits the target.
+void input_line(std::string_view prompt, float& target);
+void input_line(std::string_view prompt, double& target);
+void input_line(std::string_view prompt, std::string& target);
+
+// Function keys 1-10 (F1-F10).
+using FunctionKeyHandler = std::function<void()>;
+void on_function_key(int key, FunctionKeyHandler handler);
+void enable_function_key(int key);
+void disable_function_key(int key);
+void check_events();
+
+// Lock flags: 64 Caps Lock, 32 Num Lock, 16 Scroll Lock, 128 Insert. With Caps Lock on, letters
+// arrive in upper case (with Shift in lower case).
+void set_keyboard_locks(int flags);
+
+// Seconds since midnight, advancing in clock ticks of about 1/18.2 second.
+[[nodiscard]] float timer_seconds();
+// hh:mm:ss, rounded at 50 hundredths; the hour is not wrapped.
+[[nodiscard]] std::string time_string();
+
+[[nodiscard]] float random_unit();  // k / 16777216, 0 <= k < 16777216
+void seed_random(double seed);
+
+// An empty counting loop of `steps` steps: every program's short pauses. One step lasts
+// pause_step; events are delivered at every step, so F10 interrupts a pause.
+void pause_steps(long steps);
+
+// Discards the program's state and runs it again from its first step; the screen, colours,
+// cursor, type-ahead and random state stay. Never returns.
+[[noreturn]] void restart_program();
+// Ends the program with exit status 0; the screen stays as it is. Never returns.
+[[noreturn]] void end_program();
+
+// --- Leave-game confirmation -------------------------------------------------------------------
+
+// The per-program values of the F10 confirmation.
+struct LeaveGameValues {
+  int clear_blanks = 79;                     // blanks printed to clear row 25
+  std::optional<int> question_foreground;    // set with question_background before the
+  std::optional<int> question_background;    // question; none: the colour stays as it was
+  int question_column = 22;
+  int hint_foreground = 0;
+  int hint_background = 7;
+  int hint_column = 24;
+  bool restore_cursor_always = true;  // false: only when saved_row != 1 and saved_column >= 1
+  int initial_saved_row = 1;
+  int initial_saved_column = 1;
+  // Runs on a yes answer; it ends the program.
+  std::function<void()> exit_routine;
+  // Reads the yes/no answer; none: read_key until Y, y, N or n. Returns true for yes.
+  std::function<bool()> yes_no_reader;
+};
+
+// Makes these the values of the running program and sets the saved cursor to their start values.
+void use_leave_game(LeaveGameValues values);
+// The F10 handler: register it with on_function_key(10, confirm_leave_game).
+void confirm_leave_game();
+void show_f10_hint();
+
+}  // namespace console
