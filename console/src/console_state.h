@@ -1,0 +1,95 @@
+// The running program's console: all state behind the operations of screen.h, keyboard.h and
+// sound.h. Internal to the console library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "console/keyboard.h"
+#include "console/run.h"
+#include "console/screen.h"
+
+namespace console {
+
+enum class Articulation { normal, legato, staccato };
+
+// Music settings and their start values (restart_program sets them back).
+struct MusicSettings {
+  int tempo = 120;
+  int length = 4;
+  int octave = 4;
+  Articulation articulation = Articulation::normal;
+  bool background = false;
+};
+
+struct FunctionKeyState {
+  FunctionKeyHandler handler;
+  bool enabled = false;
+  bool held = false;
+  bool pending = false;
+};
+
+inline constexpr std::size_t type_ahead_capacity = 64;
+
+struct ConsoleState {
+  Host* host = nullptr;
+  ProgramInfo info;
+
+  // Output.
+  Screen screen;
+  int foreground = 7;
+  int background = 0;
+  std::uint8_t attribute = 7;
+  int row = 1;
+  int column = 1;  // 1 to width + 1 (pending wrap)
+  bool cursor_visible = false;
+  bool line_input_active = false;
+  int adapter = 0;  // 0 until first asked
+
+  // Input.
+  std::deque<std::string> type_ahead;
+  std::array<FunctionKeyState, 11> function_keys{};  // index 1-10
+  bool handler_running = false;
+  int lock_flags = 0;
+  std::vector<HostKey> incoming;
+  int passive_streak = 0;  // consecutive operations that only looked for input or time
+
+  // Random numbers.
+  std::uint32_t random_state = 327680;
+
+  // Leave-game confirmation.
+  LeaveGameValues leave;
+  int saved_row = 1;
+  int saved_column = 1;
+
+  // Sound.
+  MusicSettings music;
+};
+
+// The running program's console; fails when no program runs.
+[[nodiscard]] ConsoleState& state();
+[[nodiscard]] inline Host& host() { return *state().host; }
+
+// The start of every console operation: collects keys and delivers pending function-key events
+// (unless a handler is running). Operations that only ask (cursor_row, read_cell) call it too.
+void begin_operation();
+// Collects keys from the host into the type-ahead buffer and the function-key flags; no events.
+void collect_keys(bool waiting_for_key);
+// Shows the screen and sleeps until `deadline` (host time) or input, collecting keys; delivers
+// no events. Sound waits use it.
+void idle_until(Duration deadline);
+// The cursor as the host shows it.
+[[nodiscard]] CursorView cursor_view();
+// A console operation that is not only a look at input or time ends a passive streak.
+inline void note_activity() { state().passive_streak = 0; }
+
+// Internal to restart and end: the sound module's hooks (defined with the sound operations).
+void sound_reset();     // stop all sound, music settings to their start values
+void sound_shut_down(); // silence and stop the player at the end of the program
+void sound_beep();      // printed code 7
+
+}  // namespace console
