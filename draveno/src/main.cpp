@@ -1,0 +1,6 @@
+#include "console/terminal.h"
+#include "draveno/keno.h"
+
+int main() {
+  return console::run_in_terminal({"draveno"}, draveno::run);
+}
