@@ -1,0 +1,127 @@
+// Shared set-up for the keno game's tests: the game on a headless host with a fixed time of day,
+// a host that keeps every frame it was shown, and readings of the board's colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "console/headless.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/screen_expect.h"
+#include "draveno/keno.h"
+
+namespace draveno::testing {
+
+using console::Duration;
+using console::HeadlessHost;
+using console::RunOutcome;
+using console::RunResult;
+using console::Screen;
+using namespace std::chrono_literals;
+
+// Attributes of the board's numbers.
+inline constexpr int plain = 0x06;         // 6 on 0
+inline constexpr int spot = 0x30;          // 0 on 3
+inline constexpr int drawn_number = 0x70;  // 0 on 7
+inline constexpr int match = 0xD0;         // 16 on 5: blinking black on magenta
+
+// A host that forwards to a headless host and keeps a copy of every frame presented.
+class RecordingHost final : public console::Host {
+ public:
+  explicit RecordingHost(HeadlessHost& inner) : inner_(inner) {}
+  std::vector<Screen> frames;
+
+  void present(const Screen& screen, const console::CursorView& cursor) override {
+    frames.push_back(screen);
+    inner_.present(screen, cursor);
+  }
+  void collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) override {
+    inner_.collect_keys(out, waiting_for_key);
+  }
+  Duration now() override { return inner_.now(); }
+  void wait_until(Duration deadline) override { inner_.wait_until(deadline); }
+  Duration time_since_midnight() override { return inner_.time_since_midnight(); }
+  int display_adapter() override { return inner_.display_adapter(); }
+  console::SoundPlayer& sound() override { return inner_.sound(); }
+  void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
+  void shut_down(const Screen& final_screen) override { inner_.shut_down(final_screen); }
+
+ private:
+  HeadlessHost& inner_;
+};
+
+// The game on a headless host at 10:00:37 (the first draw is seeded with 37).
+struct KenoRun {
+  KenoRun() { host.set_time_of_day(10, 0, 37, 0); }
+  RunResult run() { return console::run_headless(host, draveno::run, "draveno"); }
+  // Types an answer and Enter.
+  KenoRun& answer(std::string_view text) {
+    host.type(text).type("\r");
+    return *this;
+  }
+  HeadlessHost host;
+};
+
+// The attribute of number n's first digit on the board as drawn (the boards may stand shifted up).
+inline int number_attribute(const Screen& screen, int n, int rows_up = 0) {
+  return screen.at(board_row(n) - rows_up, board_column(n) + 1).attribute;
+}
+
+// The numbers whose cells show one of the attributes.
+inline std::set<int> numbers_shown(const Screen& screen, std::initializer_list<int> attributes,
+                                   int rows_up = 0) {
+  std::set<int> numbers;
+  for (int n = lowest_number; n <= highest_number; ++n) {
+    const int attribute = number_attribute(screen, n, rows_up);
+    for (const int wanted : attributes) {
+      if (attribute == wanted) numbers.insert(n);
+    }
+  }
+  return numbers;
+}
+
+// The twenty numbers of each game when the games are seeded with `seconds` in turn, found with
+// the console's own generator the way the game draws: floor(unit * 80) + 1, numbers drawn
+// already skipped. Reseeding keeps part of the generator's state, so later games depend on the
+// earlier ones.
+inline std::vector<std::set<int>> draws_for_seconds(const std::vector<int>& seconds) {
+  std::vector<std::set<int>> draws;
+  HeadlessHost host;
+  console::run_headless(host, [&] {
+    for (const int second : seconds) {
+      std::set<int>& drawn = draws.emplace_back();
+      console::seed_random(second);
+      while (drawn.size() < 20) {
+        drawn.insert(static_cast<int>(std::floor(console::random_unit() * 80.0f)) + 1);
+      }
+    }
+  });
+  return draws;
+}
+
+// The twenty numbers of the first game, seeded with `second`.
+inline std::set<int> draw_for_second(int second) {
+  return draws_for_seconds({second}).front();
+}
+
+// Numbers 1-80 that are not in `drawn`, the first `count` of them.
+inline std::vector<int> not_drawn(const std::set<int>& drawn, std::size_t count) {
+  std::vector<int> numbers;
+  for (int n = lowest_number; n <= highest_number && numbers.size() < count; ++n) {
+    if (!drawn.contains(n)) numbers.push_back(n);
+  }
+  return numbers;
+}
+
+inline std::string row_text(const Screen& screen, int row) {
+  return screen.row_utf8(row);
+}
+
+}  // namespace draveno::testing
