@@ -182,8 +182,8 @@ struct SpotCountCase {
   int spots;  // 0: asked again
 };
 
-void PrintTo(const SpotCountCase& c, std::ostream* out) {
-  *out << '"' << c.typed << "\" gives " << c.spots << " spots";
+std::ostream& operator<<(std::ostream& out, const SpotCountCase& c) {
+  return out << '"' << c.typed << "\" gives " << c.spots << " spots";
 }
 
 class KenoSpotCount : public ::testing::TestWithParam<SpotCountCase> {};
@@ -227,8 +227,8 @@ struct SpotCase {
   int picks;  // 0: asked again (then 5 is picked)
 };
 
-void PrintTo(const SpotCase& c, std::ostream* out) {
-  *out << '"' << c.typed << "\" picks " << c.picks;
+std::ostream& operator<<(std::ostream& out, const SpotCase& c) {
+  return out << '"' << c.typed << "\" picks " << c.picks;
 }
 
 class KenoSpot : public ::testing::TestWithParam<SpotCase> {};
@@ -407,9 +407,9 @@ struct SeedCase {
   int second;  // the second the draw is seeded with
 };
 
-void PrintTo(const SeedCase& c, std::ostream* out) {
-  *out << c.hours << ':' << c.minutes << ':' << c.seconds << '.' << c.hundredths << " seeds "
-       << c.second;
+std::ostream& operator<<(std::ostream& out, const SeedCase& c) {
+  return out << c.hours << ':' << c.minutes << ':' << c.seconds << '.' << c.hundredths << " seeds "
+             << c.second;
 }
 
 class KenoSeed : public ::testing::TestWithParam<SeedCase> {};
