@@ -151,7 +151,8 @@ bool parse_whole_number(std::string_view text, double& value) {
   }
   std::size_t pos = number.end;
   while (pos < text.size() && is_skipped_space(text[pos])) ++pos;
-  if (pos != text.size()) return false;
+  // A number beyond every double is no value a program could use: the line is asked for again.
+  if (pos != text.size() || !std::isfinite(number.value)) return false;
   value = number.value;
   return true;
 }

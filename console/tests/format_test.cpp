@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -104,6 +105,14 @@ TEST(NumberText, DoublePrecisionUsesSixteenDigitsAndD) {
     EXPECT_EQ(format_double(c.value), blanks(c.text));
     EXPECT_EQ(number_to_text(c.value), blanks(c.text));
   }
+}
+
+TEST(NumberText, ValuesBeyondTheRangeShowAsInfinity) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(format_single(infinity), " INF");
+  EXPECT_EQ(format_single(-infinity), "-INF");
+  EXPECT_EQ(format_double(std::numeric_limits<double>::quiet_NaN()), " NAN");
+  EXPECT_EQ(format_using("##.##", -infinity), "%-INF");
 }
 
 struct PictureCase {

@@ -75,11 +75,12 @@ TEST(ParseWholeNumber, TheWholeLineMustBeOneNumber) {
     double value;
   };
   const Case cases[] = {
-      {"", true, 0},       {"   ", true, 0},   {" 12 ", true, 12},  {"-.5", true, -0.5},
-      {"1e3", true, 1000}, {"&H10", true, 16}, {"&17 ", true, 15},  {"3.25", true, 3.25},
-      {"12a", false, 0},   {"abc", false, 0},  {"1,2", false, 0},   {"1 2", false, 0},
-      {"-", false, 0},     {".", false, 0},    {"+", false, 0},     {"1e", false, 0},
-      {"&H", false, 0},    {"&18", false, 0},  {"1.2.3", false, 0}, {",", false, 0},
+      {"", true, 0},       {"   ", true, 0},     {" 12 ", true, 12},  {"-.5", true, -0.5},
+      {"1e3", true, 1000}, {"&H10", true, 16},   {"&17 ", true, 15},  {"3.25", true, 3.25},
+      {"12a", false, 0},   {"abc", false, 0},    {"1,2", false, 0},   {"1 2", false, 0},
+      {"-", false, 0},     {".", false, 0},      {"+", false, 0},     {"1e", false, 0},
+      {"&H", false, 0},    {"&18", false, 0},    {"1.2.3", false, 0}, {",", false, 0},
+      {"1e400", false, 0}, {"-1e400", false, 0}, {"1e-400", true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
