@@ -24,7 +24,7 @@ inline constexpr std::string_view title =
 inline constexpr int first_body_row = 3;
 
 // Rows 3-11. Read with the highlights filled in:
-//   The LANTERNBY DISK GUIDE is an interactive catalogue of tested programs for the
+//   The LANTERNBY DISK GUIDE is an interactive catalogue of the tested programs for
 //   your PC; it lists 412 programs, each with a page of notes on what it does, what
 //   it needs and how to start it.  A menu lets you look through, or search by name,
 //   keyword or maker.  The programs are grouped by subject in five sections, under
@@ -34,7 +34,7 @@ inline constexpr int first_body_row = 3;
 //   get every new edition by post, free of charge, for a period of one year.  Don't
 //   wait!  For your own copy of the LANTERNBY DISK GUIDE, send $4.50 by post to us:
 inline constexpr std::array<std::string_view, 9> body = {
-    "The                      is an             catalogue of tested programs for the",
+    "The                      is an             catalogue of the tested programs for",
     "your PC; it lists     programs, each with a page of notes on what it does, what",
     "it needs and how to start it.  A menu lets you look through, or                ",
     "                   The programs are grouped by subject in five sections, under ",
