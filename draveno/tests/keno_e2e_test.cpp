@@ -1,0 +1,91 @@
+// The real program in a real terminal (tmux): instructions, a game of three spots, the result, Q;
+// the advertisement stays on the screen above the shell's prompt and the terminal is as before.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/tmux_session.h"
+
+namespace {
+
+using console::testing::TmuxSession;
+using namespace std::chrono_literals;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class KenoEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    session_ = std::make_unique<TmuxSession>();
+    ASSERT_EQ(session_->pane_size(), "80x25");
+    modes_before_ = session_->stty();
+    ASSERT_FALSE(modes_before_.empty());
+  }
+
+  // Types an answer and Enter, then waits for what the game shows next.
+  void answer(const std::string& text, const std::string& next,
+              std::chrono::milliseconds limit = 5s) {
+    session_->send_text(text);
+    session_->send_key("Enter");
+    ASSERT_TRUE(session_->wait_for_text(next, limit)) << text << "\n" << session_->capture();
+  }
+
+  std::unique_ptr<TmuxSession> session_;
+  std::string modes_before_;
+};
+
+TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
+  session_->run(std::string(DRAVENO_PATH) + "; echo EXIT=$?");
+  ASSERT_TRUE(session_->wait_for_text("Do you want instructions (Y/N)?")) << session_->capture();
+
+  session_->send_key("y");
+  ASSERT_TRUE(session_->wait_for_text("GOOD LUCK!  Press any key to begin play...", 5s))
+      << session_->capture();
+  EXPECT_EQ(lines_of(session_->capture()).front(),
+            "KENO has the worst odds of any casino game.  The `house' (in this case,");
+
+  session_->send_key("Space");
+  ASSERT_TRUE(session_->wait_for_text("How many SPOTS (1-11)?", 5s)) << session_->capture();
+  const std::vector<std::string> board = lines_of(session_->capture());
+  ASSERT_GE(board.size(), 25U);
+  EXPECT_EQ(board[0], "              ╔════╦════╦════╦════╦════╦════╦════╦════╦════╦════╗");
+  EXPECT_EQ(board[1],
+            "              ║ 1  ║ 2  ║ 3  ║ 4  ║ 5  ║ 6  ║ 7  ║ 8  ║ 9  ║ 10 ║      GAME");
+  EXPECT_EQ(board[9], "                         * * *   V O S K A R I   * * *");
+  EXPECT_EQ(board[24], "                      your spot    drawn spot    a match");
+
+  answer("3", "Spot # 1 ?");
+  answer("5", "Spot # 2 ?");
+  answer("17", "Spot # 3 ?");
+  // Twenty numbers with their pauses, then the result.
+  answer("42", "Spots matched:", 30s);
+  ASSERT_TRUE(session_->wait_for_text("P=Play same 3 spots again.", 5s)) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("N=play New spots.       Q=Quit.", 5s));
+
+  session_->send_key("q");
+  ASSERT_TRUE(session_->wait_for_text("EXIT=0", 10s)) << session_->capture();
+  const std::vector<std::string> screen = lines_of(session_->capture());
+  ASSERT_GE(screen.size(), 24U);
+  EXPECT_EQ(screen[0], "                      FERNWICK SOFTWARE: LANTERNBY GUIDE");
+  EXPECT_EQ(screen[13], "                               Box 7114, Dept. V");
+  EXPECT_EQ(screen[20],
+            "       Distribution Encouraged! (Upload this file, make copies for friends.)");
+  EXPECT_EQ(screen[22], "      LANTERNBY DISK GUIDE, (c) Fernwick Software.  All rights reserved.");
+  EXPECT_EQ(screen[23], "EXIT=0");  // the shell goes on below the advertisement
+
+  EXPECT_EQ(session_->stty(), modes_before_);
+  session_->run("echo sh''ell-ok");
+  EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
+}
+
+}  // namespace
