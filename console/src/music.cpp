@@ -160,6 +160,7 @@ class Parser {
         return true;
       case 'B':
         settings_.background = true;
+        result_.background_seen = true;
         return true;
       default:
         return false;

@@ -46,6 +46,7 @@ void append_note(std::vector<SoundEntry>& out, int frequency_hz, int units,
 struct MusicParse {
   std::vector<SoundEntry> entries;  // in playing order; silences have frequency 0
   bool ok = true;                   // false: an illegal argument at error_offset
+  bool background_seen = false;     // an MB stood anywhere in the string
   std::size_t error_offset = 0;
 };
 

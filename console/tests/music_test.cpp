@@ -61,6 +61,10 @@ struct NotationCase {
   std::vector<SoundEntry> expected;
 };
 
+void PrintTo(const NotationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Notation : public testing::TestWithParam<NotationCase> {};
 
 TEST_P(Notation, QueuesTheseEntries) {
@@ -162,6 +166,10 @@ struct ProgramString {
   int tones;                       // tone entries
   bool background_after;
 };
+
+void PrintTo(const ProgramString& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProgramMusic : public testing::TestWithParam<ProgramString> {};
 

@@ -48,6 +48,12 @@ class SoundPlayer {
   [[nodiscard]] virtual bool try_push(SoundEntry entry) = 0;
   // Entries queued or still sounding; 0 once the last one has actually been played.
   [[nodiscard]] virtual std::size_t pending() = 0;
+  // How long from now until pending() may next become smaller (the end of the entry sounding
+  // now), so that a wait can sleep exactly that long and ask again; zero when nothing is pending.
+  // Players that cannot tell answer a short polling interval.
+  [[nodiscard]] virtual Duration time_to_next_change() {
+    return pending() == 0 ? Duration::zero() : Duration{std::chrono::milliseconds(1)};
+  }
   // Silences the speaker at once and empties the queue.
   virtual void stop_all() = 0;
   // The machine's short standard beep, outside the queue.
