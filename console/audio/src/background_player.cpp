@@ -23,6 +23,7 @@ struct Segment {
 BackgroundPlayer::BackgroundPlayer(std::unique_ptr<AudioSink> sink, int sample_rate)
     : sink_(std::move(sink)),
       sample_rate_(sample_rate),
+      lag_(sink_->real_time() ? SquareSynth::latency_frames : 0),
       synth_(sample_rate),
       beep_synth_(sample_rate),
       thread_([this] { run(); }) {}
@@ -127,7 +128,7 @@ void BackgroundPlayer::run() {
         }
         wake_.wait(lock, busy);
       }
-      if (quit_) return;
+      if (quit_) break;
     }
 
     sink_->wait_for_room();
@@ -137,7 +138,7 @@ void BackgroundPlayer::run() {
     segments.clear();
     {
       std::lock_guard lock(mutex_);
-      if (quit_) return;
+      if (quit_) break;
       if (stops_ != stops_seen) {
         stops_seen = stops_;
         cut = true;
@@ -207,6 +208,12 @@ void BackgroundPlayer::run() {
     }
     sink_->write(out);
     streaming = true;
+  }
+  if (!sink_->real_time()) {
+    // A file gets the generator's last frames, the end of the last entry's final edge.
+    std::vector<std::int16_t> tail(static_cast<std::size_t>(SquareSynth::latency_frames));
+    synth_.render(0, tail);
+    sink_->write(tail);
   }
 }
 

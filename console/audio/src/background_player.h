@@ -63,13 +63,15 @@ class BackgroundPlayer final : public SoundPlayer {
   void run();
   // Under the lock: entries whose last frame the listener has heard leave the account.
   void forget_heard(std::int64_t played);
-  // Under the lock: the frame of the device stream at which timeline frame `f` is heard.
-  [[nodiscard]] static std::int64_t heard_at(std::int64_t f) {
-    return f + SquareSynth::latency_frames;
-  }
+  // The device-stream frame by which the timeline's frame `f` counts as heard. On a device that
+  // is when the generator's output for it has been played; a file counts it at once, so that an
+  // entry ends on its own last frame and the next one follows without the generator's lag (the
+  // lag's frames are written after the last entry, at shut_down).
+  [[nodiscard]] std::int64_t heard_at(std::int64_t f) const { return f + lag_; }
 
   std::unique_ptr<AudioSink> sink_;
   int sample_rate_;
+  std::int64_t lag_;
   SquareSynth synth_;
   SquareSynth beep_synth_;
 
