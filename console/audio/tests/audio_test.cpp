@@ -314,7 +314,9 @@ TEST(AlsaPlayer, AnUnknownDeviceGivesNoPlayerAndPrintsNothing) {
 }
 
 TEST(AlsaPlayer, FramesReachingTheDeviceAreTheRenderedOnes) {
-  const std::vector<SoundEntry> entries = {{0, 4}, {440, 41}, {0, 10}, {2999, 20}, {0, 5}};
+  // One entry: the null device takes frames faster than a test can push, so a second entry could
+  // rightly come after some idle silence.
+  const std::vector<SoundEntry> entries = {{2999, 60}};
   const std::vector<std::int16_t> wav = render_wav(entries, "alsa-ref");
   TempFile raw("alsa-raw");
   {
@@ -328,7 +330,10 @@ TEST(AlsaPlayer, FramesReachingTheDeviceAreTheRenderedOnes) {
   const std::vector<std::int16_t> got = testing::read_raw(raw.path());
   // The device stream carries the generator's lead-in first, then the same frames as the file.
   ASSERT_GE(got.size(), wav.size() + latency);
-  EXPECT_TRUE(std::equal(wav.begin(), wav.end(), got.begin() + latency));
+  const auto mismatch = std::mismatch(wav.begin(), wav.end(), got.begin() + latency);
+  EXPECT_EQ(mismatch.first, wav.end())
+      << "first difference at frame " << (mismatch.first - wav.begin()) << " of " << wav.size()
+      << "; device got " << got.size();
 }
 
 TEST(AudioPlayer, TheBestPlayerAlwaysExists) {
