@@ -78,19 +78,24 @@ void AlsaSink::wait_for_room() {
 }
 
 void AlsaSink::write(std::span<const std::int16_t> frames) {
-  std::lock_guard lock(mutex_);
   std::span<const std::int16_t> rest = frames;
-  int attempts = 0;
-  while (!rest.empty() && attempts++ < 8) {
-    const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, rest.data(), rest.size());
-    if (n == -EAGAIN) break;  // no room after all: the rest is dropped rather than block here
-    if (n < 0) {
-      // An underrun (the player was late) or a suspend: recover and write again.
-      if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
-      continue;
+  for (int attempts = 0; !rest.empty() && attempts < 16; ++attempts) {
+    snd_pcm_sframes_t n = 0;
+    {
+      std::lock_guard lock(mutex_);
+      n = snd_pcm_writei(pcm_, rest.data(), rest.size());
+      if (n < 0 && n != -EAGAIN) {
+        // An underrun (the player was late) or a suspend: recover and write again.
+        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
+        continue;
+      }
+      if (n > 0) rest = rest.subspan(static_cast<std::size_t>(n));
     }
-    rest = rest.subspan(static_cast<std::size_t>(n));
+    if (n == -EAGAIN) snd_pcm_wait(pcm_, 20);  // outside the lock, as in wait_for_room
   }
+  // Frames the device would not take at all still count as written: the player's account of
+  // time must go on, and a device in that state is not heard anyway.
+  std::lock_guard lock(mutex_);
   written_ += static_cast<std::int64_t>(frames.size());
 }
 

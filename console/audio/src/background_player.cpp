@@ -1,5 +1,7 @@
 #include "background_player.h"
 
+#include "console/audio.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -7,7 +9,6 @@ namespace console::audio {
 
 namespace {
 
-constexpr int frames_per_unit = 120;  // 1/400 s at 48 kHz
 // The shortest sleep time_to_next_change gives, so that a caller whose device clock runs a
 // little behind asks again soon without spinning.
 constexpr Duration shortest_wait = std::chrono::microseconds(50);
@@ -106,7 +107,7 @@ void BackgroundPlayer::run() {
   const int block = sink_->block_frames();
   std::vector<std::int16_t> frames(static_cast<std::size_t>(block));
   std::vector<Segment> segments;
-  segments.reserve(static_cast<std::size_t>(block / frames_per_unit + 2));
+  segments.reserve(static_cast<std::size_t>(block / frames_per_unit + 4));
   std::uint64_t stops_seen = 0;
   std::int64_t beep_left = 0;  // frames of beep still to sound
   std::int64_t beep_tail = 0;  // frames until the beep generator has settled
