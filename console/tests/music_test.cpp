@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ TEST(NoteFrequency, OctaveSixTableHalvedAndRoundedHalfUp) {
     for (int note = 0; note < 12; ++note) {
       SCOPED_TRACE(testing::Message() << "octave " << octave << " note " << note);
       const double exact = octave_6_hz[static_cast<std::size_t>(note)] / double(1 << (6 - octave));
-      EXPECT_EQ(note_frequency(octave, note), static_cast<int>(exact + 0.5));
+      EXPECT_EQ(note_frequency(octave, note), static_cast<int>(std::floor(exact + 0.5)));
     }
   }
 }
@@ -61,6 +62,7 @@ struct NotationCase {
   std::vector<SoundEntry> expected;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
 void PrintTo(const NotationCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -167,6 +169,7 @@ struct ProgramString {
   bool background_after;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
 void PrintTo(const ProgramString& c, std::ostream* os) {
   *os << c.name;
 }

@@ -38,6 +38,7 @@ struct EdgeCase {
   Duration returned;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
 void PrintTo(const EdgeCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -134,6 +135,7 @@ struct BadCall {
   const char* operation;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
 void PrintTo(const BadCall& c, std::ostream* os) {
   *os << c.name;
 }

@@ -107,7 +107,7 @@ void BackgroundPlayer::run() {
   const int block = sink_->block_frames();
   std::vector<std::int16_t> frames(static_cast<std::size_t>(block));
   std::vector<Segment> segments;
-  segments.reserve(static_cast<std::size_t>(block / frames_per_unit + 4));
+  segments.reserve(static_cast<std::size_t>(block / frames_per_unit) + 4);
   std::uint64_t stops_seen = 0;
   std::int64_t beep_left = 0;  // frames of beep still to sound
   std::int64_t beep_tail = 0;  // frames until the beep generator has settled
@@ -148,7 +148,7 @@ void BackgroundPlayer::run() {
       if (beep_requested_) {
         beep_requested_ = false;
         beep_left = static_cast<std::int64_t>(beep_units) * frames_per_unit;
-        beep_tail = 2 * SquareSynth::latency_frames;
+        beep_tail = std::int64_t{2} * SquareSynth::latency_frames;
       }
       forget_heard(played);
       // Lay the queue onto this block's frames, entry after entry without a gap.

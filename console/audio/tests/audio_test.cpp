@@ -27,20 +27,21 @@ using testing::crossing_frequency;
 constexpr double amplitude = SquareSynth::amplitude;
 constexpr int latency = SquareSynth::latency_frames;
 
+int temp_files_made = 0;
+
 // A scratch file of this test, removed at the end.
 class TempFile {
  public:
   explicit TempFile(const std::string& name)
       : path_(std::filesystem::temp_directory_path() /
               ("console-audio-" + name + "-" + std::to_string(::getpid()) + "-" +
-               std::to_string(++count_))) {}
+               std::to_string(++temp_files_made))) {}
   ~TempFile() { std::filesystem::remove(path_); }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
-  static inline int count_ = 0;
   std::filesystem::path path_;
 };
 
@@ -150,16 +151,14 @@ const std::vector<SoundEntry> sequence = {{0, 10},     {440, 41}, {0, 10},     {
                                           {0, 9},      {1000, 1}, {0, 10},     {600, 40},
                                           {32767, 10}, {0, 5},    {1047, 175}, {0, 25}};
 
+// The sequence is rendered once for all the checks below.
 class WavRender : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    samples_ = new std::vector<std::int16_t>(render_wav(sequence, "seq"));
+  static const std::vector<std::int16_t>& samples() {
+    static const std::vector<std::int16_t> rendered = render_wav(sequence, "seq");
+    return rendered;
   }
-  static void TearDownTestSuite() { delete samples_; }
-  static const std::vector<std::int16_t>& samples() { return *samples_; }
-  static std::vector<std::int16_t>* samples_;
 };
-std::vector<std::int16_t>* WavRender::samples_ = nullptr;
 
 TEST_F(WavRender, LengthIs120SamplesPerUnit) {
   const int units = std::accumulate(sequence.begin(), sequence.end(), 0,
