@@ -16,9 +16,17 @@ class AudioSink {
   // False for a sink that takes frames as fast as they come (a file): the player then writes only
   // the frames of queue entries, never idle silence.
   [[nodiscard]] virtual bool real_time() const = 0;
-  // Blocks until block_frames() more frames fit.
+  // Blocks until frames_wanted() is above 0 (a device: until a block fits).
   virtual void wait_for_room() = 0;
-  // Takes the frames (at most block_frames()); they are heard after what was written before.
+  // Frames the sink takes now, at most block_frames().
+  [[nodiscard]] virtual int frames_wanted() { return block_frames(); }
+  // A sink with a clock of its own (a file rendered on the program's virtual time) answers its
+  // time in frames, and entries then never start before the time they were queued; a device
+  // answers 0 (an entry starts as soon as the player gets to it).
+  [[nodiscard]] virtual std::int64_t clock_frames() { return 0; }
+  // Ends a wait_for_room at once (the player is shutting down).
+  virtual void interrupt() {}
+  // Takes the frames (at most frames_wanted()); they are heard after what was written before.
   virtual void write(std::span<const std::int16_t> frames) = 0;
   // Frames written so far that the listener has already heard (written minus what the device
   // still holds).

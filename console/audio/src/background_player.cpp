@@ -39,12 +39,13 @@ void BackgroundPlayer::forget_heard(std::int64_t played) {
 
 bool BackgroundPlayer::try_push(SoundEntry entry) {
   const std::int64_t played = sink_->played_frames();
+  const std::int64_t now = sink_->clock_frames();
   {
     std::lock_guard lock(mutex_);
     if (quit_ || entry.units <= 0) return true;  // nothing will sound any more
     forget_heard(played);
     if (queued_.count + placed_.count >= queue_capacity) return false;
-    queued_.push(entry);
+    queued_.push({entry, now});
   }
   wake_.notify_one();
   return true;
@@ -62,11 +63,27 @@ Duration BackgroundPlayer::time_to_next_change() {
   std::lock_guard lock(mutex_);
   forget_heard(played);
   if (placed_.count == 0 && queued_.count == 0) return Duration::zero();
-  if (!sink_->real_time()) return shortest_wait;
-  std::int64_t frames = sink_->block_frames();  // the next entry is placed within a block
-  if (placed_.count > 0) frames = heard_at(placed_.front().end) - played;
-  const Duration wait{frames * 1'000'000'000 / sample_rate_};
-  return std::max(wait, shortest_wait);
+  std::int64_t end = 0;
+  if (placed_.count > 0) {
+    end = placed_.front().end;
+  } else {
+    // Not placed yet: it will start where the timeline stands (or at its earliest).
+    const Queued& q = queued_.front();
+    end = std::max(timeline_, q.earliest) + std::int64_t{q.entry.units} * frames_per_unit;
+  }
+  const std::int64_t frames = std::max<std::int64_t>(0, heard_at(end) - played);
+  // Rounded up, so that a clock moved on by this much reaches the frame.
+  const Duration wait{(frames * 1'000'000'000 + sample_rate_ - 1) / sample_rate_};
+  return sink_->real_time() ? std::max(wait, shortest_wait) : std::max(wait, Duration{1});
+}
+
+void BackgroundPlayer::wait_rendered(std::int64_t frames) {
+  std::unique_lock lock(mutex_);
+  rendered_.wait(lock, [&] {
+    const bool nothing_to_render =
+        queued_.count == 0 && (placed_.count == 0 || placed_.back().end <= timeline_);
+    return quit_ || timeline_ >= frames || nothing_to_render;
+  });
 }
 
 void BackgroundPlayer::stop_all() {
@@ -96,6 +113,8 @@ void BackgroundPlayer::shut_down() {
     quit_ = true;
   }
   wake_.notify_one();
+  rendered_.notify_all();
+  sink_->interrupt();
   if (thread_.joinable()) {
     thread_.join();
     sink_->discard();
@@ -121,6 +140,7 @@ void BackgroundPlayer::run() {
                beep_tail > 0 || stops_ != stops_seen;
       };
       if (!busy()) {
+        rendered_.notify_all();
         if (streaming) {
           lock.unlock();
           sink_->idle();
@@ -134,8 +154,9 @@ void BackgroundPlayer::run() {
 
     sink_->wait_for_room();
     const std::int64_t played = sink_->played_frames();
+    const int wanted = sink_->frames_wanted();
     bool cut = false;
-    int to_render = block;
+    int to_render = wanted;
     segments.clear();
     {
       std::lock_guard lock(mutex_);
@@ -150,17 +171,24 @@ void BackgroundPlayer::run() {
         beep_left = static_cast<std::int64_t>(beep_units) * frames_per_unit;
         beep_tail = std::int64_t{2} * SquareSynth::latency_frames;
       }
-      forget_heard(played);
+      // Only what has been rendered can have been heard (a sink with its own clock counts time
+      // the player has not rendered yet).
+      forget_heard(std::min(played, timeline_));
       // Lay the queue onto this block's frames, entry after entry without a gap.
       std::int64_t pos = timeline_;
-      const std::int64_t block_end = timeline_ + block;
+      const std::int64_t block_end = timeline_ + wanted;
       while (pos < block_end) {
         if (placed_.count > 0 && placed_.back().end > pos) {
           const Placed& p = placed_.back();
           segments.push_back({p.frequency_hz, static_cast<int>(std::min(p.end, block_end) - pos)});
           pos += segments.back().frames;
+        } else if (queued_.count > 0 && queued_.front().earliest > pos) {
+          // Queued on a clock that had gone on meanwhile: silence until then.
+          const std::int64_t until = std::min(queued_.front().earliest, block_end);
+          segments.push_back({0, static_cast<int>(until - pos)});
+          pos = until;
         } else if (queued_.count > 0 && placed_.count < queue_capacity) {
-          const SoundEntry e = queued_.front();
+          const SoundEntry e = queued_.front().entry;
           queued_.pop();
           placed_.push({e.frequency_hz, pos, pos + std::int64_t{e.units} * frames_per_unit});
         } else {
@@ -184,7 +212,7 @@ void BackgroundPlayer::run() {
     if (to_render == 0) {
       // Nothing to write (a file whose last entry is complete): let the account catch up.
       std::lock_guard lock(mutex_);
-      forget_heard(sink_->played_frames());
+      forget_heard(std::min(sink_->played_frames(), timeline_));
       continue;
     }
 
@@ -203,11 +231,12 @@ void BackgroundPlayer::run() {
       const auto quiet = static_cast<std::int64_t>(out.size() - sounding);
       beep_tail = std::max<std::int64_t>(0, beep_tail - quiet);
     }
+    sink_->write(out);
     {
       std::lock_guard lock(mutex_);
       timeline_ += to_render;
     }
-    sink_->write(out);
+    rendered_.notify_all();
     streaming = true;
   }
   if (!sink_->real_time()) {

@@ -38,12 +38,21 @@ class BackgroundPlayer final : public SoundPlayer {
   void beep() override;
   void shut_down() override;
 
+  // Returns once the timeline has been rendered up to `frames`, or there is nothing more to
+  // render for now (for a sink with a clock of its own, after moving that clock).
+  void wait_rendered(std::int64_t frames);
+
  private:
   // A queue entry placed on the player's frame timeline.
   struct Placed {
     int frequency_hz = 0;
     std::int64_t start = 0;  // first frame
     std::int64_t end = 0;    // one past the last frame
+  };
+  // A pushed entry and the sink's clock when it was pushed: it starts no earlier.
+  struct Queued {
+    SoundEntry entry;
+    std::int64_t earliest = 0;
   };
   template <typename T>
   struct Ring {
@@ -76,11 +85,12 @@ class BackgroundPlayer final : public SoundPlayer {
   SquareSynth beep_synth_;
 
   std::mutex mutex_;
-  std::condition_variable wake_;
-  Ring<SoundEntry> queued_;    // pushed, not yet placed on the timeline
-  Ring<Placed> placed_;        // placed, not yet heard to the end
-  std::int64_t timeline_ = 0;  // frames rendered so far (the next frame to place)
-  std::uint64_t stops_ = 0;    // stop_all calls so far
+  std::condition_variable wake_;      // the player thread: something to do
+  std::condition_variable rendered_;  // wait_rendered: the timeline moved on
+  Ring<Queued> queued_;               // pushed, not yet placed on the timeline
+  Ring<Placed> placed_;               // placed, not yet heard to the end
+  std::int64_t timeline_ = 0;         // frames rendered so far (the next frame to place)
+  std::uint64_t stops_ = 0;           // stop_all calls so far
   bool beep_requested_ = false;
   bool quit_ = false;
   std::thread thread_;

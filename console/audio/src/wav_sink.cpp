@@ -59,6 +59,37 @@ void WavSink::write_header() {
   std::fseek(file_.get(), 0, SEEK_END);
 }
 
+void WavSink::set_clock(std::int64_t frames) {
+  {
+    std::lock_guard lock(mutex_);
+    clock_ = std::max(clock_, frames);
+  }
+  moved_.notify_all();
+}
+
+std::int64_t WavSink::clock_frames() {
+  std::lock_guard lock(mutex_);
+  return clock_;
+}
+
+void WavSink::wait_for_room() {
+  std::unique_lock lock(mutex_);
+  moved_.wait(lock, [&] { return interrupted_ || clock_ > written_.load(); });
+}
+
+int WavSink::frames_wanted() {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::clamp<std::int64_t>(clock_ - written_.load(), 0, block_frames_));
+}
+
+void WavSink::interrupt() {
+  {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+  }
+  moved_.notify_all();
+}
+
 void WavSink::write(std::span<const std::int16_t> frames) {
   std::span<const std::int16_t> kept = frames;
   if (skip_frames_ > 0) {

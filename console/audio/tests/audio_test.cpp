@@ -56,11 +56,29 @@ void push_all(SoundPlayer& player, const std::vector<SoundEntry>& entries) {
   }
 }
 
+// The same on a file player's own clock: the waits move it on.
+void drain(FilePlayer& player) {
+  while (player.pending() > 0) player.advance_to(player.now() + player.time_to_next_change());
+}
+
+void push_all(FilePlayer& player, const std::vector<SoundEntry>& entries) {
+  for (const SoundEntry& e : entries) {
+    while (!player.try_push(e)) player.advance_to(player.now() + player.time_to_next_change());
+  }
+}
+
+std::vector<std::int16_t> read_back(const TempFile& file) {
+  int rate = 0;
+  std::vector<std::int16_t> samples = testing::read_wav(file.path(), rate);
+  EXPECT_EQ(rate, 48000);
+  return samples;
+}
+
 std::vector<std::int16_t> render_wav(const std::vector<SoundEntry>& entries,
                                      const std::string& name) {
   TempFile file(name);
   {
-    std::unique_ptr<SoundPlayer> player = make_wav_player(file.path());
+    std::unique_ptr<FilePlayer> player = make_wav_player(file.path());
     EXPECT_NE(player, nullptr);
     if (!player) return {};
     push_all(*player, entries);
@@ -239,6 +257,35 @@ TEST(WavPlayer, ConsecutiveEntriesJoinWithoutAGap) {
       render_wav({{440, 20}, {440, 1}, {440, 20}, {0, 4}}, "split");
   ASSERT_EQ(whole.size(), 45u * 120);
   EXPECT_EQ(whole, split);
+}
+
+TEST(WavPlayer, RendersOnItsOwnClock) {
+  TempFile file("clock");
+  std::unique_ptr<FilePlayer> player = make_wav_player(file.path());
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->now(), Duration::zero());
+  push_all(*player, {{440, 40}, {880, 40}});  // 100 ms each
+  // Nothing is played while the clock stands.
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(player->pending(), 2u);
+  EXPECT_EQ(player->time_to_next_change(), 100ms);
+  player->advance_to(100ms);
+  EXPECT_EQ(player->pending(), 1u);
+  // A stop cuts the second tone where the clock stands: 30 ms of it.
+  player->advance_to(130ms);
+  player->stop_all();
+  EXPECT_EQ(player->pending(), 0u);
+  // Time passes in silence; the next tone starts when it was queued.
+  player->advance_to(200ms);
+  push_all(*player, {{600, 4}});
+  drain(*player);
+  EXPECT_EQ(player->now(), 210ms);
+  player->shut_down();
+  const std::vector<std::int16_t> s = read_back(file);
+  ASSERT_EQ(s.size(), 210u * 48);
+  EXPECT_NEAR(crossing_frequency(std::span(s).subspan(100 * 48 + 50, 1300), 48000), 880, 10);
+  for (std::size_t i = 130 * 48 + latency + 1; i < 200 * 48 - latency; ++i) ASSERT_EQ(s[i], 0) << i;
+  EXPECT_NEAR(crossing_frequency(std::span(s).subspan(200 * 48 + 50, 380), 48000), 600, 20);
 }
 
 TEST(WavPlayer, UnwritableFileGivesNoPlayer) {

@@ -54,6 +54,20 @@ TEST(ConsolePlay, RendersItemsIntoAWavFileAtTheirTiming) {
   EXPECT_NEAR(testing::crossing_frequency(inside(600, 88), 48000), 600, 3);
 }
 
+TEST(ConsolePlay, AStopInTheFileCutsWhereTheClockStands) {
+  const std::filesystem::path wav = temp_wav("stop");
+  // The background tune is stopped before any time has passed: only the last tone is heard.
+  const ToolRun run =
+      console_play("--wav " + wav.string() + " MBT120L4CDE tone:600:0 MF tone:700:4");
+  EXPECT_EQ(run.status, 0) << run.output;
+  int rate = 0;
+  const std::vector<std::int16_t> s = testing::read_wav(wav, rate);
+  std::filesystem::remove(wav);
+  ASSERT_EQ(s.size(), 88u * 120);
+  EXPECT_NEAR(testing::crossing_frequency(std::span(s).subspan(100, 88 * 120 - 200), 48000), 700,
+              3);
+}
+
 TEST(ConsolePlay, PlaysInRealTimeWithoutAFile) {
   const auto start = std::chrono::steady_clock::now();
   const ToolRun run = console_play("T120L4C");

@@ -5,7 +5,8 @@
 // Each ITEM is a music string (as play_music takes it) or tone:FREQ:TICKS (one sound_tone call).
 // The items run in order as a small program of their own, through sound_tone and play_music,
 // on the sound device (or, where none opens, a silent player with the same timing); with
-// --wav FILE they are rendered into FILE (48 kHz, mono, 16-bit) instead, faster than real time.
+// --wav FILE they are rendered into FILE (48 kHz, mono, 16-bit) instead, on a virtual clock that
+// the waits move on at once: the file gets the device's timing, faster than real time.
 // The tool waits for the last sound to end. Exit status 0; 2 with the console's error report for
 // a bad music string or tone; 64 for a bad command line.
 #include <charconv>
@@ -35,18 +36,24 @@ struct Tone {
 };
 using Item = std::variant<std::string, Tone>;
 
-// A host with no screen and no keyboard: the clock is the machine's monotonic clock, and the
-// sound is the player given to it.
+// A host with no screen and no keyboard. Its clock is the machine's monotonic clock; with a file
+// player it is the player's own clock instead, which the waits move on at once.
 class SoundOnlyHost final : public console::Host {
  public:
   explicit SoundOnlyHost(std::unique_ptr<console::SoundPlayer> player)
       : player_(std::move(player)) {}
+  explicit SoundOnlyHost(std::unique_ptr<console::FilePlayer> player)
+      : file_(player.get()), player_(std::move(player)) {}
 
   void present(const console::Screen&, const console::CursorView&) override {}
   void collect_keys(std::vector<console::HostKey>&, bool) override {}
-  console::Duration now() override { return Clock::now() - start_; }
+  console::Duration now() override { return file_ ? file_->now() : Clock::now() - start_; }
   void wait_until(console::Duration deadline) override {
-    std::this_thread::sleep_until(start_ + deadline);
+    if (file_) {
+      file_->advance_to(deadline);
+    } else {
+      std::this_thread::sleep_until(start_ + deadline);
+    }
   }
   console::Duration time_since_midnight() override { return now(); }
   int display_adapter() override { return 7; }
@@ -56,6 +63,7 @@ class SoundOnlyHost final : public console::Host {
  private:
   using Clock = std::chrono::steady_clock;
   Clock::time_point start_ = Clock::now();
+  console::FilePlayer* file_ = nullptr;  // owned by player_
   std::unique_ptr<console::SoundPlayer> player_;
 };
 
@@ -106,15 +114,19 @@ int main(int argc, char** argv) {
   }
   if (items.empty()) return usage("nothing to play");
 
-  std::unique_ptr<console::SoundPlayer> player =
-      wav ? console::make_wav_player(*wav) : console::make_audio_player();
-  if (!player) {
-    std::fprintf(stderr, "console-play: cannot write %s\n", wav->c_str());
-    return 1;
+  std::unique_ptr<SoundOnlyHost> host;
+  if (wav) {
+    std::unique_ptr<console::FilePlayer> file = console::make_wav_player(*wav);
+    if (!file) {
+      std::fprintf(stderr, "console-play: cannot write %s\n", wav->c_str());
+      return 1;
+    }
+    host = std::make_unique<SoundOnlyHost>(std::move(file));
+  } else {
+    host = std::make_unique<SoundOnlyHost>(console::make_audio_player());
   }
-  SoundOnlyHost host(std::move(player));
   const console::ProgramInfo info{"console-play"};
-  const console::RunResult result = console::run_program(host, info, [&] {
+  const console::RunResult result = console::run_program(*host, info, [&] {
     for (const Item& item : items) {
       if (const auto* music = std::get_if<std::string>(&item)) {
         console::play_music(*music);

@@ -27,8 +27,20 @@ inline constexpr int frames_per_unit = audio_sample_rate / 400;
 // A player that sounds nothing but keeps real time exactly as a device would.
 [[nodiscard]] std::unique_ptr<SoundPlayer> make_silent_player();
 
-// A player that renders into a WAV file (48 kHz, mono, 16-bit) as fast as it can, at the timing
-// a device would get; the file is complete after shut_down. Null when the file cannot be created.
-[[nodiscard]] std::unique_ptr<SoundPlayer> make_wav_player(const std::filesystem::path& file);
+// A player that renders into a WAV file (48 kHz, mono, 16-bit) on a clock of its own: time passes
+// only when advance_to moves it on, as a host's virtual clock does in its waits, and the file then
+// holds exactly what a device without latency would have played by that time (a stop cuts the
+// sound where the clock stands). Rendering runs as fast as the machine can.
+class FilePlayer : public SoundPlayer {
+ public:
+  // The player's clock, starting at 0.
+  [[nodiscard]] virtual Duration now() = 0;
+  // Moves the clock on to `time` (never back) and returns once everything up to then has been
+  // rendered.
+  virtual void advance_to(Duration time) = 0;
+};
+
+// Null when the file cannot be created. The file is complete after shut_down.
+[[nodiscard]] std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file);
 
 }  // namespace console
