@@ -36,6 +36,7 @@ struct EdgeCase {
   std::function<void()> body;
   std::vector<SoundLogEntry> log;
   Duration returned;
+  const char* error_in = nullptr;  // the operation that ends the program with error 5
 };
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
@@ -49,6 +50,14 @@ TEST_P(SoundEdgeCases, LogAndReturnTime) {
   HeadlessHost host;
   RunResult result;
   const Observed seen = observe(host, GetParam().body, &result);
+  if (GetParam().error_in != nullptr) {
+    EXPECT_EQ(result.outcome, RunOutcome::error);
+    EXPECT_EQ(result.error_number, 5);
+    EXPECT_EQ(result.error_operation, GetParam().error_in);
+    EXPECT_EQ(host.sound_log(), GetParam().log);
+    EXPECT_EQ(host.elapsed(), GetParam().returned);
+    return;
+  }
   EXPECT_EQ(result.outcome, RunOutcome::ended);
   EXPECT_EQ(seen.log, GetParam().log);
   EXPECT_EQ(seen.returned, GetParam().returned);
@@ -70,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { play_music("T120L4C"); },
                  {{1047, 0ms, 175}, {0, 175 * unit, 25}},
                  500ms},
+        EdgeCase{"c_flat_is_error_5", [] { play_music("C-"); }, {}, 0ms, "play_music"},
         EdgeCase{"flat_plays_sharp_below",
                  [] { play_music("A-"); },
                  {{1661, 0ms, 175}, {0, 175 * unit, 25}},
