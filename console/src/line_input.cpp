@@ -25,7 +25,8 @@ struct Echo {
 
 void erase_echo(const Echo& echo) {
   ConsoleState& s = state();
-  const long row = echo.row - (s.scroll_count - echo.scrolls);
+  // Row 25 is outside the window: scrolls since the echo did not move it.
+  const long row = echo.row > window_rows ? echo.row : echo.row - (s.scroll_count - echo.scrolls);
   s.row = row < 1 ? 1 : static_cast<int>(row);
   s.column = echo.column;
   if (row >= 1) s.screen.at(s.row, s.column) = Cell{32, s.attribute};

@@ -94,6 +94,24 @@ TEST(LineInput, BackspaceFollowsTheEchoIntoTheRowAbove) {
   EXPECT_TRUE(rows_are(host.screen(), 23, {std::string(76, ' ') + "? q", ""}));
 }
 
+TEST(LineInput, BackspaceFindsAnEchoOnRow25AfterTheWindowScrolled) {
+  HeadlessHost host;
+  host.type("abcde").type(backspace).type(backspace).type("z").type(enter);
+  std::string text;
+  run_body(host, [&] {
+    locate(23, 1);
+    print_text("above");
+    locate(25, 75);
+    input_line("", text);
+  });
+  EXPECT_EQ(text, "abcz");
+  // "? " fills 75-76 and a-d 77-80 of row 25, which never scrolls; e wrapped to row 24 and
+  // scrolled the window, so both erasures and the z must land where the echoes were. The
+  // newline after Enter, from row 25, scrolls once more.
+  EXPECT_TRUE(text_at(host.screen(), 25, 75, "? abcz"));
+  EXPECT_TRUE(rows_are(host.screen(), 21, {"above", "", "", ""}));
+}
+
 struct TextCase {
   const char* typed;
   const char* value;
