@@ -152,7 +152,7 @@ void locate(std::optional<int> row, std::optional<int> column, std::optional<int
   if (row) s.row = *row;
   if (column) {
     s.column = *column;
-  } else if (s.column > width()) {
+  } else if (row && s.column > width()) {
     s.column = width();  // a move of the row alone keeps the cursor on the screen
   }
   if (cursor_visible) s.cursor_visible = *cursor_visible == 1;

@@ -260,6 +260,20 @@ TEST(Output, LocateKeepsOmittedPartsAndSetsTheCursorFlag) {
   });
 }
 
+TEST(Output, LocateWithoutRowOrColumnKeepsAPendingWrap) {
+  HeadlessHost host;
+  run_body(host, [&] {
+    locate(3, 1);
+    print_text(std::string(80, '-'));
+    locate({}, {}, 1);  // only the cursor flag: the wrap stays pending
+    EXPECT_EQ(cursor_row(), 4);
+    EXPECT_EQ(cursor_column(), 1);
+    print_text("z");
+    EXPECT_TRUE(text_at(current_screen(), 3, 80, "-"));
+    EXPECT_TRUE(rows_are(current_screen(), 4, {"z"}));
+  });
+}
+
 TEST(Output, TextWidthSwitchBlanksOnlyOnAChange) {
   run_body([] {
     locate(5, 5);
