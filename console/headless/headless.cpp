@@ -86,12 +86,14 @@ void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key)
       if (now_ < last_delivery_ + step.delay) return;
       out.push_back(*step.key);
       last_delivery_ = now_;
+      idle_ = false;
       script_.pop_front();
       continue;
     }
     if (!waiting_for_key) return;
     if (!step.key) {
       if (live_screen_ != nullptr) step.action(*live_screen_);
+      idle_ = false;
       script_.pop_front();
       continue;
     }
@@ -99,6 +101,7 @@ void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key)
     if (now_ < *wait_started_ + step.delay) return;
     out.push_back(*step.key);
     last_delivery_ = now_;
+    idle_ = false;
     wait_started_.reset();
     script_.pop_front();
     return;  // the next waiting key waits for the next read of an empty buffer
@@ -114,17 +117,25 @@ std::optional<Duration> HeadlessHost::next_due() const {
 }
 
 void HeadlessHost::wait_until(Duration deadline) {
+  // Idle time counts from the first wait with nothing left to deliver; keys the test adds
+  // later (from inside the program) start the count afresh once they have run out.
+  if (!script_.empty()) {
+    idle_ = false;
+  } else if (!idle_) {
+    idle_ = true;
+    idle_since_ = now_;
+  }
   Duration target = deadline;
   if (const auto due = next_due(); due && *due > now_ && *due < target) target = *due;
   if (target > now_) now_ = target;
-  if (script_.empty()) {
-    if (!idle_) {
-      idle_ = true;
-      idle_since_ = now_;
-    } else if (now_ - idle_since_ > idle_limit_) {
-      throw HostStop{1, "script ran out"};
-    }
-  }
+  if (idle_ && now_ - idle_since_ > idle_limit_) throw HostStop{1, "script ran out"};
+}
+
+Duration HeadlessHost::time_since_midnight() {
+  // The machine clock goes back to 0 at midnight.
+  constexpr Duration day = std::chrono::hours(24);
+  const Duration time = (start_of_day_ + now_) % day;
+  return time < Duration::zero() ? time + day : time;
 }
 
 void HeadlessHost::shut_down(const Screen& final_screen) {

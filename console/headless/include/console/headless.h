@@ -57,8 +57,9 @@ class HeadlessHost final : public Host {
   // --- Settings.
   void set_adapter(int code) { adapter_ = code; }
   void set_time_of_day(int hours, int minutes, int seconds, int hundredths);
-  // Virtual time the program may idle waiting for a key after the script has run out, before the
-  // host stops it (outcome stopped, reason "script ran out").
+  // Virtual time the program may wait (for a key, or in pauses) after the script has run out,
+  // before the host stops it (outcome stopped, reason "script ran out"). Counted from the first
+  // wait with an empty script; keys added later start the count again once they are used up.
   void set_idle_limit(Duration limit) { idle_limit_ = limit; }
 
   // --- Inspection.
@@ -75,7 +76,7 @@ class HeadlessHost final : public Host {
   void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) override;
   Duration now() override { return now_; }
   void wait_until(Duration deadline) override;
-  Duration time_since_midnight() override { return start_of_day_ + now_; }
+  Duration time_since_midnight() override;
   int display_adapter() override { return adapter_; }
   SoundPlayer& sound() override;
   void caps_lock_changed(bool on) override { caps_lock_ = on; }
