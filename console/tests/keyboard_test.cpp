@@ -1,4 +1,5 @@
 // Keys, the type-ahead buffer, function-key events, locks, pauses, restart and end.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,70 @@ TEST(Events, AHandlerThatDisablesItsKeyDropsThePressesItHeld) {
     EXPECT_EQ(wait_key(), f10);  // the third press: trapping is off now
   });
   EXPECT_EQ(calls, 1);
+}
+
+struct Operation {
+  const char* name;
+  std::function<void()> call;
+};
+
+TEST(Events, APendingPressRunsAtTheStartOfEveryConsoleOperation) {
+  const Operation operations[] = {
+      {"clear_screen", [] { clear_screen(); }},
+      {"locate", [] { locate(2, 2); }},
+      {"set_colour", [] { set_colour(7, 0); }},
+      {"print_text", [] { print_text("t"); }},
+      {"print_number", [] { print_number(1); }},
+      {"print_spaces", [] { print_spaces(1); }},
+      {"tab_to_column", [] { tab_to_column(5); }},
+      {"print_using", [] { print_using("##", 1.0F); }},
+      {"cursor_row", [] { (void)cursor_row(); }},
+      {"cursor_column", [] { (void)cursor_column(); }},
+      {"set_text_width", [] { set_text_width(80); }},
+      {"set_text_mode", [] { set_text_mode(); }},
+      {"hide_key_labels", [] { hide_key_labels(); }},
+      {"write_cell", [] { write_cell(3, 3, 65); }},
+      {"write_cell_attribute", [] { write_cell_attribute(3, 3, 7); }},
+      {"read_cell", [] { (void)read_cell(3, 3); }},
+      {"display_is_monochrome", [] { (void)display_is_monochrome(); }},
+      {"display_adapter_type", [] { (void)display_adapter_type(); }},
+      {"read_key", [] { (void)read_key(); }},
+      {"check_events", [] { check_events(); }},
+      {"timer_seconds", [] { (void)timer_seconds(); }},
+      {"time_string", [] { (void)time_string(); }},
+      {"random_unit", [] { (void)random_unit(); }},
+      {"seed_random", [] { seed_random(1); }},
+      {"set_keyboard_locks", [] { set_keyboard_locks(0); }},
+      {"pause_steps", [] { pause_steps(0); }},
+  };
+  for (const Operation& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    HeadlessHost host;
+    host.key(f10);
+    int calls = 0;
+    int calls_before = -1;
+    run_body(host, [&] {
+      on_function_key(10, [&] { ++calls; });
+      enable_function_key(10);
+      EXPECT_EQ(read_key(), "");  // the press is collected here and waits as pending
+      calls_before = calls;
+      operation.call();
+    });
+    EXPECT_EQ(calls_before, 0);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST(Events, TheHandlerRunsBeforeTheOperationNotInsideIt) {
+  HeadlessHost host;
+  host.key(f10);
+  run_body(host, [&] {
+    on_function_key(10, [] { print_text("H"); });
+    enable_function_key(10);
+    EXPECT_EQ(read_key(), "");
+    print_text("text");
+  });
+  EXPECT_TRUE(rows_are(host.screen(), 1, {"Htext"}));
 }
 
 TEST(Pauses, AStepIsHalfAMillisecondAndF10InterruptsWithoutShorteningIt) {
