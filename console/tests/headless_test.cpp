@@ -56,7 +56,7 @@ TEST(Headless, WaitingKeysArriveOneForEachReadOfAnEmptyBuffer) {
   host.type("ab");
   std::string first;
   std::string second;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     first = wait_key();
     pause_steps(100);
     EXPECT_EQ(read_key(), "b");  // b was not typed ahead during the pause
@@ -70,7 +70,7 @@ TEST(Headless, AWaitingKeyWithADelayArrivesThatLongAfterTheWaitBegan) {
   HeadlessHost host;
   host.type("x", std::chrono::seconds(3));
   Duration waited{};
-  run_body(host, [&] {
+  run_ended(host, [&] {
     pause_steps(2000);  // 1 s before the program starts waiting
     const Duration start = host.now();
     EXPECT_EQ(wait_key(), "x");
@@ -87,7 +87,7 @@ TEST(Headless, ThenAndSnapshotRunWhenTheProgramWaitsAfterTheKeysBeforeThem) {
   host.type("1").snapshot(seen).then(
       [&](const Screen& screen) { row_seen = screen.at(1, 1).code; });
   host.type("2");
-  run_body(host, [&] {
+  run_ended(host, [&] {
     print_text(wait_key());
     print_text("!");
     (void)wait_key();

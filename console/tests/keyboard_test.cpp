@@ -13,7 +13,7 @@ const std::string f10 = extended_key(scan::f10);
 TEST(Keys, ReadKeyReturnsEachKeyOnceThenNothing) {
   HeadlessHost host;
   host.type("a");
-  run_body(host, [] {
+  run_ended(host, [] {
     EXPECT_EQ(wait_key(), "a");
     EXPECT_EQ(read_key(), "");
   });
@@ -22,7 +22,7 @@ TEST(Keys, ReadKeyReturnsEachKeyOnceThenNothing) {
 TEST(Keys, ExtendedKeysArriveAsZeroAndTheScanCode) {
   HeadlessHost host;
   host.extended(scan::up).extended(scan::page_down).extended(scan::f10);
-  run_body(host, [] {
+  run_ended(host, [] {
     EXPECT_EQ(wait_key(), std::string("\0\x48", 2));
     EXPECT_EQ(wait_key(), std::string("\0\x51", 2));
     EXPECT_EQ(wait_key(), std::string("\0\x44", 2));  // F10 with no trapping
@@ -32,7 +32,7 @@ TEST(Keys, ExtendedKeysArriveAsZeroAndTheScanCode) {
 TEST(Keys, TypeAheadKeepsTypingOrder) {
   HeadlessHost host;
   host.type("xyz", 0ms, HeadlessHost::Delivery::at_time);
-  run_body(host, [] {
+  run_ended(host, [] {
     pause_steps(10);
     EXPECT_EQ(read_key(), "x");
     EXPECT_EQ(read_key(), "y");
@@ -44,7 +44,7 @@ TEST(Keys, TypeAheadKeepsTypingOrder) {
 TEST(Keys, TypeAheadHoldsAtLeastFifteenKeys) {
   HeadlessHost host;
   host.type("abcdefghijklmnopqrst", 0ms, HeadlessHost::Delivery::at_time);
-  run_body(host, [] {
+  run_ended(host, [] {
     pause_steps(1);
     std::string got;
     for (std::string key = read_key(); !key.empty(); key = read_key()) got += key;
@@ -55,7 +55,7 @@ TEST(Keys, TypeAheadHoldsAtLeastFifteenKeys) {
 TEST(Keys, CapsLockSwapsTheCaseOfLetters) {
   HeadlessHost host;
   host.type("aB1").type("aB1");
-  run_body(host, [&] {
+  run_ended(host, [&] {
     set_keyboard_locks(64);
     EXPECT_TRUE(host.caps_lock());
     EXPECT_EQ(wait_key(), "A");
@@ -72,7 +72,7 @@ TEST(Keys, PollingForAKeyWaitsOnTheClockNotTheProcessor) {
   HeadlessHost host;
   host.type("k", 2s);
   int polls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     std::string key;
     while ((key = read_key()).empty()) ++polls;
     EXPECT_EQ(key, "k");
@@ -111,7 +111,7 @@ TEST(Events, TrappedF10RunsItsHandlerDuringAKeyWaitAndTheWaitGoesOn) {
   host.key(f10).type("q");
   int calls = 0;
   std::vector<std::string> keys;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] { ++calls; });
     enable_function_key(10);
     keys.push_back(wait_key());
@@ -124,15 +124,15 @@ TEST(Events, RegisteringDoesNotEnableAndDisablingLetsTheKeyThrough) {
   HeadlessHost host;
   host.key(f10).key(f10).key(f10);
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] { ++calls; });
     EXPECT_EQ(wait_key(), f10);
     enable_function_key(10);
     EXPECT_EQ(read_key(), "");  // the second F10 is trapped
-    (void)read_key();
+    check_events();
     EXPECT_EQ(calls, 1);
     disable_function_key(10);
-    EXPECT_EQ(wait_key(), f10);
+    EXPECT_EQ(wait_key(), f10);  // the third one is not
   });
 }
 
@@ -143,7 +143,7 @@ TEST(Events, PressesDuringTheHandlerRunItOnceMoreNotTwice) {
       .key(f10, 10ms, HeadlessHost::Delivery::at_time)
       .type("e", 1s);
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] {
       if (++calls == 1) pause_steps(100);  // both presses arrive while this runs
     });
@@ -159,7 +159,7 @@ TEST(Events, TheLowestPendingKeyRunsFirstAndHandlersDoNotNest) {
       .extended(scan::f1, 0ms, HeadlessHost::Delivery::at_time)
       .type("z", 100ms);
   std::string order;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     for (int k = 1; k <= 3; ++k) {
       on_function_key(k, [&order, k] {
         order += static_cast<char>('0' + k);
@@ -177,7 +177,7 @@ TEST(Events, AHandlerThatDisablesItsKeyDropsThePressesItHeld) {
   HeadlessHost host;
   host.key(f10).key(f10, 10ms, HeadlessHost::Delivery::at_time).key(f10, 1s);
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] {
       ++calls;
       pause_steps(100);  // the second press arrives while the key is held
@@ -229,7 +229,7 @@ TEST(Events, APendingPressRunsAtTheStartOfEveryConsoleOperation) {
     host.key(f10);
     int calls = 0;
     int calls_before = -1;
-    run_body(host, [&] {
+    run_ended(host, [&] {
       on_function_key(10, [&] { ++calls; });
       enable_function_key(10);
       EXPECT_EQ(read_key(), "");  // the press is collected here and waits as pending
@@ -244,7 +244,7 @@ TEST(Events, APendingPressRunsAtTheStartOfEveryConsoleOperation) {
 TEST(Events, TheHandlerRunsBeforeTheOperationNotInsideIt) {
   HeadlessHost host;
   host.key(f10);
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [] { print_text("H"); });
     enable_function_key(10);
     EXPECT_EQ(read_key(), "");
@@ -257,7 +257,7 @@ TEST(Pauses, AStepIsHalfAMillisecondAndF10InterruptsWithoutShorteningIt) {
   HeadlessHost host;
   host.key(f10, 100ms, HeadlessHost::Delivery::at_time);
   Duration in_handler{};
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] {
       const Duration start = host.now();
       pause_steps(1000);  // the handler itself takes 0.5 s
@@ -286,7 +286,7 @@ TEST(Clock, TimeStringRoundsAtFiftyHundredths) {
     SCOPED_TRACE(c.text);
     HeadlessHost host;
     host.set_time_of_day(c.h, c.m, c.s, c.hh);
-    run_body(host, [&] {
+    run_ended(host, [&] {
       EXPECT_EQ(time_string(), c.text);
       EXPECT_EQ(timer_seconds(), c.seconds);
     });
@@ -297,7 +297,7 @@ TEST(Clock, TimerFollowsTheVirtualClockAndPollingItSleeps) {
   HeadlessHost host;
   host.set_time_of_day(12, 0, 0, 0);
   int reads = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     const float start = timer_seconds();
     while (timer_seconds() < start + 1.0F) ++reads;
   });
@@ -307,7 +307,7 @@ TEST(Clock, TimerFollowsTheVirtualClockAndPollingItSleeps) {
 }
 
 TEST(Random, ReferenceGeneratorSequence) {
-  run_body([] {
+  run_ended([] {
     EXPECT_EQ(random_unit(), 1547971.0F / 16777216.0F);
     EXPECT_EQ(random_unit(), 5541498.0F / 16777216.0F);
     EXPECT_EQ(random_unit(), 7297877.0F / 16777216.0F);
@@ -318,7 +318,7 @@ TEST(Random, SeedReplacesTheMiddleBitsAndRepeats) {
   std::vector<float> first;
   std::vector<float> second;
   for (auto* out : {&first, &second}) {
-    run_body([&] {
+    run_ended([&] {
       seed_random(37);  // words 0x4042 ^ 0x8000 = 0xC042 replace bits 8-23 of 327680
       for (int i = 0; i < 5; ++i) out->push_back(random_unit());
     });
@@ -370,7 +370,7 @@ TEST(Restart, RestartClearsFunctionKeyRegistrations) {
   host.key(f10).key(f10);
   int runs = 0;
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     if (++runs == 1) {
       on_function_key(10, [&] {
         ++calls;

@@ -50,7 +50,7 @@ LeaveGameValues depth_charge_values(int& exits) {
 
 TEST(LeaveGame, HintOfTheOilGame) {
   int exits = 0;
-  run_body([&] {
+  run_ended([&] {
     use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     set_colour(14, 1);
@@ -72,7 +72,7 @@ TEST(LeaveGame, NoAnswerRestoresTheCursorAndTheWaitGoesOn) {
   host.key(f10).snapshot(asking).key(f10).type("x").type("n").type("k");
   int exits = 0;
   std::string key;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
@@ -113,7 +113,7 @@ TEST(LeaveGame, DepthChargeGameKeepsItsColourAndSkipsTheRestoreFromRow1) {
   Screen asking;
   host.key(f10).snapshot(asking).type("n").type("k");
   int exits = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(depth_charge_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
@@ -135,9 +135,9 @@ TEST(LeaveGame, DepthChargeGameKeepsItsColourAndSkipsTheRestoreFromRow1) {
 
 TEST(LeaveGame, DepthChargeGameRestoresACursorBelowRow1) {
   HeadlessHost host;
-  host.key(f10).type("N");
+  host.key(f10).type("N").type("k");
   int exits = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(depth_charge_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
@@ -153,7 +153,7 @@ TEST(LeaveGame, AGameQuestionOnRow25IsReplacedByTheHintAndStillAnswered) {
   host.key(f10).type("n").type("y");
   int exits = 0;
   std::string answer;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();

@@ -24,7 +24,7 @@ TEST(LineInput, NumberTargetReadsOneNumber) {
     HeadlessHost host;
     host.type(c.typed).type(enter);
     double value = -1;
-    run_body(host, [&] { input_line("n", value); });
+    run_ended(host, [&] { input_line("n", value); });
     EXPECT_EQ(value, c.value);
   }
 }
@@ -35,7 +35,7 @@ TEST(LineInput, MalformedNumbersAreAnsweredWithRedoFromStart) {
     HeadlessHost host;
     host.type(bad).type(enter).type("7").type(enter);
     float value = -1;
-    run_body(host, [&] {
+    run_ended(host, [&] {
       input_line("How many", value);
       EXPECT_EQ(cursor_row(), 5);
       EXPECT_EQ(cursor_column(), 1);
@@ -54,7 +54,7 @@ TEST(LineInput, EchoShowsTheCursorAndBackspaceErases) {
   host.type("12").then([&](const Screen&) { cursor_shown = host.cursor().visible; });
   host.type(backspace).type("5").snapshot(typing).type(enter);
   float value = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     locate(3, 10);
     input_line("", value);
     (void)read_key();
@@ -76,7 +76,7 @@ TEST(LineInput, BackspaceAtTheStartAndExtendedKeysChangeNothing) {
       .type("c")
       .type(enter);
   std::string text;
-  run_body(host, [&] { input_line("Name", text); });
+  run_ended(host, [&] { input_line("Name", text); });
   EXPECT_EQ(text, "c");
   EXPECT_TRUE(rows_are(host.screen(), 1, {"Name? c"}));
 }
@@ -85,7 +85,7 @@ TEST(LineInput, BackspaceFollowsTheEchoIntoTheRowAbove) {
   HeadlessHost host;
   host.type("xyz").type(backspace).type(backspace).type(backspace).type("q").type(enter);
   std::string text;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     locate(24, 77);
     input_line("", text);
   });
@@ -98,7 +98,7 @@ TEST(LineInput, BackspaceFindsAnEchoOnRow25AfterTheWindowScrolled) {
   HeadlessHost host;
   host.type("abcde").type(backspace).type(backspace).type("z").type(enter);
   std::string text;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     locate(23, 1);
     print_text("above");
     locate(25, 75);
@@ -129,7 +129,7 @@ TEST(LineInput, TextTarget) {
     HeadlessHost host;
     host.type(c.typed).type(enter);
     std::string value = "unset";
-    run_body(host, [&] { input_line("Text", value); });
+    run_ended(host, [&] { input_line("Text", value); });
     EXPECT_EQ(value, c.value);
   }
 }
@@ -138,7 +138,7 @@ TEST(LineInput, ACommaOutsideQuotesIsASecondValue) {
   HeadlessHost host;
   host.type("a,b").type(enter).type("ab").type(enter);
   std::string value;
-  run_body(host, [&] { input_line("T", value); });
+  run_ended(host, [&] { input_line("T", value); });
   EXPECT_EQ(value, "ab");
   EXPECT_TRUE(rows_are(host.screen(), 1, {"T? a,b", "", "Redo from start", "T? ab"}));
 }
@@ -147,7 +147,7 @@ TEST(LineInput, LinesStopAt255Characters) {
   HeadlessHost host;
   host.type(std::string(300, 'k')).type(enter);
   std::string value;
-  run_body(host, [&] { input_line("", value); });
+  run_ended(host, [&] { input_line("", value); });
   EXPECT_EQ(value, std::string(255, 'k'));
 }
 
