@@ -47,6 +47,18 @@ TEST(LineInput, MalformedNumbersAreAnsweredWithRedoFromStart) {
   }
 }
 
+TEST(LineInput, RedoFromStartKeepsItsLayoutWhileTheWindowScrolls) {
+  HeadlessHost host;
+  host.type("x").type(enter).type("3").type(enter);
+  float value = -1;
+  run_ended(host, [&] {
+    locate(23, 1);
+    input_line("Spots", value);
+  });
+  EXPECT_EQ(value, 3.0F);
+  EXPECT_TRUE(rows_are(host.screen(), 20, {"Spots? x", "", "Redo from start", "Spots? 3", ""}));
+}
+
 TEST(LineInput, EchoShowsTheCursorAndBackspaceErases) {
   HeadlessHost host;
   Screen typing;

@@ -316,6 +316,31 @@ TEST(Output, CellsAreWrittenAndReadDirectly) {
   });
 }
 
+TEST(Output, TheScreenImageFollowsTheWidth) {
+  run_ended([] {
+    set_text_width(40);
+    const int offset = 2 * 40 * (3 - 1) + 2 * (5 - 1);  // 80 bytes a row at width 40
+    write_screen_byte(offset, 'Q');
+    write_screen_byte(offset + 1, 0x4F);
+    EXPECT_EQ(current_screen().at(3, 5), (Cell{'Q', 0x4F}));
+    EXPECT_EQ(read_screen_byte(offset), 'Q');
+    EXPECT_EQ(read_screen_byte(1999), 7);  // the attribute of (25, 40)
+  });
+}
+
+TEST(Output, TheHostShowsThePendingWrapInTheLastColumn) {
+  HeadlessHost host;
+  run_ended(host, [&] {
+    locate(6, 1);
+    print_text(std::string(80, '-'));
+    (void)read_key();
+    EXPECT_EQ(host.cursor(), (CursorView{6, 80, false}));
+    print_text("+");
+    (void)read_key();
+    EXPECT_EQ(host.cursor(), (CursorView{7, 2, false}));
+  });
+}
+
 TEST(Output, DisplayKindComesFromTheHost) {
   for (const auto& [adapter, mono] : std::vector<std::pair<int, bool>>{{7, false},
                                                                        {1, true},
