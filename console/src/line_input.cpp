@@ -34,11 +34,13 @@ void erase_echo(const Echo& echo) {
 
 std::string read_line() {
   ConsoleState& s = state();
-  s.line_input_active = true;
+  // A handler may read a line while the program reads one: the outer line keeps its cursor.
   struct Active {
     ConsoleState& s;
-    ~Active() { s.line_input_active = false; }
-  } active{s};
+    bool before;
+    ~Active() { s.line_input_active = before; }
+  } active{s, s.line_input_active};
+  s.line_input_active = true;
   std::string line;
   std::vector<Echo> echoes;
   for (;;) {

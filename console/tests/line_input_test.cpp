@@ -124,6 +124,33 @@ TEST(LineInput, BackspaceFindsAnEchoOnRow25AfterTheWindowScrolled) {
   EXPECT_TRUE(rows_are(host.screen(), 21, {"above", "", "", ""}));
 }
 
+TEST(LineInput, ALineReadByAHandlerLeavesTheInterruptedLineItsCursor) {
+  HeadlessHost host;
+  bool shown_after_handler = false;
+  host.type("4")
+      .extended(scan::f1)
+      .type("9")
+      .type(enter)
+      .then([&](const Screen&) { shown_after_handler = host.cursor().visible; })
+      .type("2")
+      .type(enter);
+  float outer = 0;
+  float inner = 0;
+  run_ended(host, [&] {
+    on_function_key(1, [&] {
+      locate(10, 1);
+      input_line("inner", inner);
+    });
+    enable_function_key(1);
+    input_line("outer", outer);
+    (void)read_key();  // shows the screen with the line input over
+  });
+  EXPECT_EQ(inner, 9.0F);
+  EXPECT_EQ(outer, 42.0F);
+  EXPECT_TRUE(shown_after_handler);
+  EXPECT_FALSE(host.cursor().visible);
+}
+
 struct TextCase {
   const char* typed;
   const char* value;
