@@ -48,7 +48,9 @@ class HeadlessHost final : public Host {
                          Delivery delivery = Delivery::when_waiting);
   HeadlessHost& interrupt(Duration delay = {}, Delivery delivery = Delivery::when_waiting);
   // Runs `action` (with the current screen) at the point where the next key would be
-  // delivered: when the program waits for it. Used to take screens mid-game.
+  // delivered: when the program waits for it. Used to take screens mid-game. The action runs
+  // inside the program's key read: it should look (at the screen, the host, console queries)
+  // and may add keys, but a key read of its own would run the script from inside itself.
   HeadlessHost& then(std::function<void(const Screen&)> action);
   // Copies the screen into `out` when the program next waits for a key.
   HeadlessHost& snapshot(Screen& out);
