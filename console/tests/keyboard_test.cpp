@@ -386,6 +386,40 @@ TEST(Restart, RestartClearsFunctionKeyRegistrations) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(Restart, FromAHandlerInsideLineInputStartsCleanAndKeepsTheMachine) {
+  HeadlessHost host;
+  host.type("12").extended(scan::f1).extended(scan::f1).type("k");
+  int runs = 0;
+  int f1_calls = 0;
+  bool cursor_shown = true;
+  std::string second_key;
+  run_ended(host, [&] {
+    if (++runs == 1) {
+      set_keyboard_locks(64);
+      locate(5, 5, 0);
+      on_function_key(1, [&] {
+        ++f1_calls;
+        restart_program();
+      });
+      enable_function_key(1);
+      float value = 0;
+      input_line("n", value);
+      ADD_FAILURE() << "line input went on after the restart";
+    }
+    // Second run: F1 is an ordinary key again, the line input's cursor is gone, Caps Lock (the
+    // machine's) is still on.
+    EXPECT_EQ(wait_key(), extended_key(scan::f1));
+    cursor_shown = host.cursor().visible;
+    second_key = wait_key();
+    end_program();
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(f1_calls, 1);
+  EXPECT_FALSE(cursor_shown);
+  EXPECT_EQ(second_key, "K");
+  EXPECT_TRUE(host.caps_lock());
+}
+
 TEST(Restart, EndFromAHandlerInsideAKeyWaitUnwindsEverything) {
   HeadlessHost host;
   host.key(f10);
