@@ -80,6 +80,24 @@ void HeadlessHost::present(const Screen& screen, const CursorView& cursor) {
 }
 
 void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
+  const std::size_t before = out.size();
+  take_due_steps(out, waiting_for_key);
+  if (!waiting_for_key || out.size() != before) return;
+  // A program that draws between its key polls never sleeps; on a machine its loop would take
+  // time, so every so many fruitless polls at one instant cost a little virtual time (delayed
+  // keys come due, the idle limit can stop it).
+  if (now_ != spin_time_) {
+    spin_time_ = now_;
+    spin_polls_ = 0;
+  }
+  if (++spin_polls_ < polls_per_spin_step) return;
+  spin_polls_ = 0;
+  wait_until(now_ + spin_step);
+  spin_time_ = now_;
+  take_due_steps(out, waiting_for_key);
+}
+
+void HeadlessHost::take_due_steps(std::vector<HostKey>& out, bool waiting_for_key) {
   while (!script_.empty()) {
     Step& step = script_.front();
     if (step.delivery == Delivery::at_time) {

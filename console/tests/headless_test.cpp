@@ -51,6 +51,38 @@ TEST(Headless, AProgramIdlingPastTheLimitIsStopped) {
   EXPECT_LT(host.elapsed(), std::chrono::seconds(6));
 }
 
+// A loop that draws between its key polls never sleeps, so without help no virtual time would
+// pass: a delayed key would never come and an exhausted script would never stop the program.
+void draw_and_poll(int max_polls, std::string& key, int& polls) {
+  for (polls = 0; polls < max_polls; ++polls) {
+    locate(1, 1);
+    print_text("spinning");
+    key = read_key();
+    if (!key.empty()) return;
+  }
+}
+
+TEST(Headless, TimePassesForALoopThatDrawsBetweenItsPolls) {
+  HeadlessHost host;
+  host.type("x", std::chrono::milliseconds(50));
+  std::string key;
+  int polls = 0;
+  run_ended(host, [&] { draw_and_poll(100000, key, polls); });
+  EXPECT_EQ(key, "x");
+  EXPECT_GE(host.elapsed(), std::chrono::milliseconds(50));
+  EXPECT_LT(host.elapsed(), std::chrono::milliseconds(60));
+}
+
+TEST(Headless, ALoopThatDrawsBetweenItsPollsIsStoppedWhenTheScriptRunsOut) {
+  HeadlessHost host;
+  host.set_idle_limit(std::chrono::milliseconds(100));
+  std::string key;
+  int polls = 0;
+  const RunResult result = run_body(host, [&] { draw_and_poll(100000, key, polls); });
+  EXPECT_EQ(result.outcome, RunOutcome::stopped);
+  EXPECT_EQ(result.stop_reason, "script ran out");
+}
+
 TEST(Headless, WaitingKeysArriveOneForEachReadOfAnEmptyBuffer) {
   HeadlessHost host;
   host.type("ab");

@@ -36,6 +36,8 @@ class HeadlessHost final : public Host {
   // reaches the program once it reads a key with an empty type-ahead buffer and `delay` of
   // virtual time has passed since it started waiting; a key typed "at time" arrives `delay`
   // after the previous key, whatever the program is doing (type-ahead, F10 during a pause).
+  // Virtual time passes only in waits; a loop that draws between fruitless key polls never
+  // waits, so every 100 such polls at one instant cost 1 ms, as the loop would on a machine.
   enum class Delivery { when_waiting, at_time };
 
   // Each byte of `text` (code page 437) as one key.
@@ -92,8 +94,12 @@ class HeadlessHost final : public Host {
     Delivery delivery = Delivery::when_waiting;
   };
 
-  void run_actions();
+  void take_due_steps(std::vector<HostKey>& out, bool waiting_for_key);
   [[nodiscard]] std::optional<Duration> next_due() const;
+
+  // Fruitless key polls at one virtual instant that cost spin_step of virtual time.
+  static constexpr int polls_per_spin_step = 100;
+  static constexpr Duration spin_step = std::chrono::milliseconds(1);
 
   std::deque<Step> script_;
   Duration now_{};
@@ -101,6 +107,8 @@ class HeadlessHost final : public Host {
   std::optional<Duration> wait_started_;
   Duration idle_since_{};
   bool idle_ = false;
+  Duration spin_time_{};
+  int spin_polls_ = 0;
   Duration idle_limit_ = std::chrono::minutes(10);
   Duration start_of_day_ = std::chrono::hours(10);
   int adapter_ = 7;
