@@ -83,18 +83,22 @@ void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key)
   const std::size_t before = out.size();
   take_due_steps(out, waiting_for_key);
   if (!waiting_for_key || out.size() != before) return;
-  // A program that draws between its key polls never sleeps; on a machine its loop would take
-  // time, so every so many fruitless polls at one instant cost a little virtual time (delayed
-  // keys come due, the idle limit can stop it).
+  if (spin()) take_due_steps(out, waiting_for_key);
+}
+
+bool HeadlessHost::spin() {
+  // A program that draws between its polls of the keys or the clock never sleeps; on a machine
+  // its loop would take time, so every so many fruitless polls at one instant cost a little
+  // virtual time (delayed keys come due, the clock moves, the idle limit can stop it).
   if (now_ != spin_time_) {
     spin_time_ = now_;
     spin_polls_ = 0;
   }
-  if (++spin_polls_ < polls_per_spin_step) return;
+  if (++spin_polls_ < polls_per_spin_step) return false;
   spin_polls_ = 0;
   wait_until(now_ + spin_step);
   spin_time_ = now_;
-  take_due_steps(out, waiting_for_key);
+  return true;
 }
 
 void HeadlessHost::take_due_steps(std::vector<HostKey>& out, bool waiting_for_key) {
@@ -150,6 +154,7 @@ void HeadlessHost::wait_until(Duration deadline) {
 }
 
 Duration HeadlessHost::time_since_midnight() {
+  (void)spin();
   // The machine clock goes back to 0 at midnight.
   constexpr Duration day = std::chrono::hours(24);
   const Duration time = (start_of_day_ + now_) % day;

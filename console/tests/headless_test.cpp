@@ -83,6 +83,20 @@ TEST(Headless, ALoopThatDrawsBetweenItsPollsIsStoppedWhenTheScriptRunsOut) {
   EXPECT_EQ(result.stop_reason, "script ran out");
 }
 
+TEST(Headless, TheClockMovesForALoopThatDrawsBetweenItsReads) {
+  HeadlessHost host;
+  int reads = 0;
+  run_ended(host, [&] {
+    const float start = timer_seconds();
+    while (timer_seconds() < start + 0.5F && reads < 1000000) {
+      ++reads;
+      write_cell(1, 1, 'a' + reads % 26);
+    }
+  });
+  EXPECT_GE(host.elapsed(), std::chrono::milliseconds(500));
+  EXPECT_LT(reads, 1000000);
+}
+
 TEST(Headless, WaitingKeysArriveOneForEachReadOfAnEmptyBuffer) {
   HeadlessHost host;
   host.type("ab");

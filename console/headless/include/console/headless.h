@@ -36,8 +36,9 @@ class HeadlessHost final : public Host {
   // reaches the program once it reads a key with an empty type-ahead buffer and `delay` of
   // virtual time has passed since it started waiting; a key typed "at time" arrives `delay`
   // after the previous key, whatever the program is doing (type-ahead, F10 during a pause).
-  // Virtual time passes only in waits; a loop that draws between fruitless key polls never
-  // waits, so every 100 such polls at one instant cost 1 ms, as the loop would on a machine.
+  // Virtual time passes only in waits; a loop that draws between fruitless key polls (or clock
+  // reads) never waits, so every 100 such polls at one instant cost 1 ms, as the loop would on
+  // a machine.
   enum class Delivery { when_waiting, at_time };
 
   // Each byte of `text` (code page 437) as one key.
@@ -95,6 +96,8 @@ class HeadlessHost final : public Host {
   };
 
   void take_due_steps(std::vector<HostKey>& out, bool waiting_for_key);
+  // Counts a fruitless poll; true when it let virtual time pass.
+  bool spin();
   [[nodiscard]] std::optional<Duration> next_due() const;
 
   // Fruitless key polls at one virtual instant that cost spin_step of virtual time.
