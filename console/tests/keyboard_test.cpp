@@ -29,6 +29,40 @@ TEST(Keys, ExtendedKeysArriveAsZeroAndTheScanCode) {
   });
 }
 
+TEST(Keys, EveryKeyTextHasItsLength) {
+  const std::vector<std::string> keys = {
+      "\b",
+      "\t",
+      "\r",
+      "\x1b",
+      "a",
+      "Z",
+      "7",
+      " ",
+      std::string(1, '\xe1'),
+      extended_key(scan::f1),
+      extended_key(scan::f3),
+      extended_key(scan::f9),
+      extended_key(scan::home),
+      extended_key(scan::end),
+      extended_key(scan::insert),
+      extended_key(scan::del),
+      extended_key(scan::page_up),
+      extended_key(84),  // Shift+F1
+  };
+  HeadlessHost host;
+  for (const std::string& key : keys) host.key(key);
+  std::vector<std::string> got;
+  run_ended(host, [&] {
+    for (std::size_t i = 0; i < keys.size(); ++i) got.push_back(wait_key());
+    EXPECT_EQ(read_key(), "");
+  });
+  EXPECT_EQ(got, keys);
+  for (const std::string& key : got) {
+    EXPECT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
+  }
+}
+
 TEST(Keys, TypeAheadKeepsTypingOrder) {
   HeadlessHost host;
   host.type("xyz", 0ms, HeadlessHost::Delivery::at_time);
