@@ -84,7 +84,7 @@ class Host {
   [[nodiscard]] virtual Duration now() = 0;
   // Sleeps until `deadline` (a now() value) or until input may have arrived, whichever is first.
   virtual void wait_until(Duration deadline) = 0;
-  // Local wall-clock time since midnight (the console quantises it to clock ticks).
+  // Local wall-clock time since midnight; the console reads it in hundredths of a second.
   [[nodiscard]] virtual Duration time_since_midnight() = 0;
   // The display adapter code, 1-11 (7 colour, 1 monochrome on hosts without PC hardware).
   [[nodiscard]] virtual int display_adapter() = 0;
