@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ struct ExitPath {
   int signal_number;
   std::vector<const char*> keys;
 };
+
+void PrintTo(const ExitPath& path, std::ostream* os) {
+  *os << path.name;
+}
 
 class DemoExitTest : public DemoTest, public ::testing::WithParamInterface<ExitPath> {};
 
