@@ -480,11 +480,11 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       // Nothing may be written to a terminal that has gone: the library's farewell goes nowhere.
       const int null_fd = ::open("/dev/null", O_WRONLY);
       if (null_fd >= 0) {
-        std::fflush(out_file_);
         dup2(null_fd, fileno(out_file_));
         close(null_fd);
       }
       endwin();
+      std::fflush(out_file_);
     } else {
       endwin();
       std::fflush(out_file_);

@@ -62,12 +62,10 @@ void on_crash(int signal_number) {
     tcsetattr(crash_fd, TCSANOW, &crash_modes);
     [[maybe_unused]] const auto written = write(crash_fd, crash_reset.data(), crash_reset_length);
   }
-  // The handler that was there before (the default, or a sanitizer's report) takes over when
-  // the signal comes again: at once for a raised one, on return for a fault.
+  // The handler that was there before (the default, or a sanitizer's report) takes the signal,
+  // raised again here, once this handler returns (it is blocked until then).
   sigaction(signal_number, &previous[static_cast<std::size_t>(signal_number)], nullptr);
-  if (signal_number == SIGABRT || signal_number == SIGTRAP || signal_number == SIGSYS) {
-    raise(signal_number);
-  }
+  raise(signal_number);
 }
 
 void set_handler(int signal_number, void (*handler)(int), bool keep_previous) {

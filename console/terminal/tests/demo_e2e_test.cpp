@@ -2,11 +2,17 @@
 // shell gets it back after every way out.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/tmux_session.h"
@@ -128,6 +134,109 @@ TEST_F(DemoTest, EscapeArrivesQuickly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
 }
 
+// The same chart and keys whatever terminal type the pane announces (8 or 256 colours, the
+// screen and xterm descriptions of tmux's own terminal).
+class DemoTermTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession::Options options;
+  options.term = GetParam();
+  TmuxSession session(options);
+  session.run("echo TERM=$TERM");
+  ASSERT_TRUE(session.wait_for_text(std::string("TERM=") + GetParam(), 5s)) << session.capture();
+  session.run(std::string(CONSOLE_DEMO_PATH) + "; echo EXIT=$?");
+  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬", 10s)) << session.capture();
+  for (const auto& [key, echo] :
+       std::vector<std::pair<const char*, const char*>>{{"F1", "Key: 0+59 F1"},
+                                                        {"Home", "Key: 0+71 Home"},
+                                                        {"End", "Key: 0+79 End"},
+                                                        {"C-Left", "Key: 0+115 Ctrl+Left"},
+                                                        {"F10", "Key: 0+68 F10"}}) {
+    session.send_key(key);
+    EXPECT_TRUE(session.wait_for_text(echo, 5s)) << key << "\n" << session.capture();
+  }
+  EXPECT_NE(session.capture_with_escapes().find("44m"), std::string::npos);  // blue background
+  session.send_keys({"Escape", "Escape"});
+  EXPECT_TRUE(session.wait_for_text("EXIT=0", 10s)) << session.capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DemoTermTest,
+                         ::testing::Values("tmux-256color", "screen", "screen-256color", "xterm",
+                                           "xterm-256color"),
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                           std::string name = param_info.param;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(DemoMonochromeTest, NoColorGivesAttributesOnly) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession::Options options;
+  options.environment.emplace_back("NO_COLOR=1");
+  TmuxSession session(options);
+  session.run(std::string(CONSOLE_DEMO_PATH) + "; echo EXIT=$?");
+  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼", 10s)) << session.capture();
+  const std::string screen = session.capture_with_escapes();
+  for (const char* colour : {"\x1b[44m", "\x1b[34m", "\x1b[93m", "\x1b[38;5"}) {
+    EXPECT_EQ(screen.find(colour), std::string::npos) << colour << "\n" << screen;
+  }
+  EXPECT_NE(screen.find("\x1b[7m"), std::string::npos) << screen;  // black on grey: reverse
+  EXPECT_NE(screen.find("\x1b[1m"), std::string::npos) << screen;  // bright: bold
+  session.send_keys({"Escape", "Escape"});
+  EXPECT_TRUE(session.wait_for_text("EXIT=0", 10s)) << session.capture();
+}
+
+// Without a usable terminal: one line on the error output, status 1, nothing else.
+TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession session;
+  // Short names, so that the command line fits on one row of the pane.
+  const std::string base = "/tmp/pcc-" + std::to_string(getpid());
+  const std::string out_path = base + ".o";
+  const std::string err_path = base + ".e";
+  const std::filesystem::path demo(CONSOLE_DEMO_PATH);
+  session.run("cd " + demo.parent_path().string());
+  const std::string program = "./" + demo.filename().string();
+  struct Case {
+    const char* name;
+    std::string command;
+    bool output_to_terminal;
+  };
+  const std::vector<Case> cases{
+      {"input not a terminal", program + " < /dev/null", true},
+      {"output not a terminal", program + " > " + out_path, false},
+      {"unknown TERM", "TERM=nosuch " + program, true},
+  };
+  const auto read_file = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(out_path);
+    session.run("clear");
+    session.run(c.command + " 2> " + err_path + "; echo EXIT=$?");
+    ASSERT_TRUE(session.wait_for_text("\nEXIT=", 10s)) << session.capture();
+    const std::string screen = session.capture();
+    EXPECT_NE(screen.find("EXIT=1"), std::string::npos) << screen;
+    // On the terminal: the command line, then at once the shell's EXIT line.
+    const auto exit_line = screen.find("\nEXIT=");
+    ASSERT_NE(exit_line, std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(0, exit_line).rfind("$?"), exit_line - 2) << screen;
+    if (!c.output_to_terminal) {
+      EXPECT_EQ(read_file(out_path), "");
+    }
+    const std::string error = read_file(err_path);
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_EQ(error.rfind("console-demo: ", 0), 0U) << error;
+  }
+  std::filesystem::remove(out_path);
+  std::filesystem::remove(err_path);
+}
+
 struct ExitPath {
   const char* name;
   int exit_status;
@@ -165,6 +274,22 @@ TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
   ASSERT_NE(line, std::string::npos);
   const auto line_start = screen.rfind('\n', line);
   EXPECT_EQ(screen.substr(line_start + 1, line - line_start - 1), "") << screen;
+}
+
+// A crash restores the modes on the spot; the signal then takes its usual course (with the
+// sanitizers, their report; without, the default action), so the exit status varies.
+TEST_F(DemoTest, CrashSignalsRestoreTheModes) {
+  for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    SCOPED_TRACE(signal_number);
+    session_->run("clear");
+    start_demo();
+    const int pid = session_->program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, signal_number), 0);
+    ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
+    ASSERT_TRUE(session_->wait_for_text("\nEXIT=", 10s)) << session_->capture();
+    EXPECT_EQ(session_->stty(), modes_before_);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DemoExitTest,

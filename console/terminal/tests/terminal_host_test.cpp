@@ -305,6 +305,27 @@ TEST_F(TerminalHostTest, DisplayKindFollowsColoursAndNoColor) {
   unsetenv("NO_COLOR");
 }
 
+// With 8 colours and 64 pairs the library's fixed pair 0 must still show grey on black, and
+// black on black must stay black on black.
+TEST_F(TerminalHostTest, EightColourTerminalsKeepEveryPair) {
+  setenv("TERM", "xterm", 1);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->colour_mode(), ColourMode::eight);
+  Screen screen;
+  screen.reset(80, 0x00);
+  screen.at(1, 1) = Cell{'G', 0x07};
+  screen.at(1, 2) = Cell{'K', 0x00};
+  screen.at(1, 3) = Cell{'D', 0x08};
+  pty_.clear();
+  host->present(screen, CursorView{});
+  host->flush();
+  const std::string out = pty_.settled_output();
+  EXPECT_NE(out.find("\x1b[37m\x1b[40mG"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[30m\x1b[40mK"), std::string::npos) << out;
+  EXPECT_NE(out.find("D"), std::string::npos) << out;
+}
+
 TEST_F(TerminalHostTest, TimeOfDayIsWithinADay) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);
