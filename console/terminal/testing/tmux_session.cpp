@@ -149,6 +149,17 @@ void TmuxSession::run(std::string_view command_line) {
   send_key("Enter");
 }
 
+void TmuxSession::clear() {
+  run("clear");
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  for (;;) {
+    std::string screen = trim(capture());
+    if (screen == "$" || screen == "#") return;
+    if (std::chrono::steady_clock::now() >= end) throw std::runtime_error("the pane did not clear");
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
 void TmuxSession::send_keys(std::initializer_list<std::string_view> key_names) {
   std::vector<std::string> command{"send-keys", "-t", "main"};
   for (const std::string_view k : key_names) command.emplace_back(k);

@@ -217,7 +217,7 @@ TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(out_path);
-    session.run("clear");
+    session.clear();
     session.run(c.command + " 2> " + err_path + "; echo EXIT=$?");
     ASSERT_TRUE(session.wait_for_text("\nEXIT=", 10s)) << session.capture();
     const std::string screen = session.capture();
@@ -281,7 +281,7 @@ TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
 TEST_F(DemoTest, CrashSignalsRestoreTheModes) {
   for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
     SCOPED_TRACE(signal_number);
-    session_->run("clear");
+    session_->clear();
     start_demo();
     const int pid = session_->program_pid();
     ASSERT_GT(pid, 0);

@@ -59,7 +59,7 @@ class PtyTerminal {
     using namespace std::chrono_literals;
     std::size_t size = output().size();
     for (;;) {
-      std::this_thread::sleep_for(30ms);
+      std::this_thread::sleep_for(50ms);
       const std::size_t now = output().size();
       if (now == size) return output();
       size = now;

@@ -34,6 +34,8 @@ class TmuxSession {
 
   // Types a command line into the shell and presses Enter.
   void run(std::string_view command_line);
+  // Clears the pane with the shell's `clear` and waits until only the prompt is left.
+  void clear();
   // Presses keys by their tmux names (a, Enter, Escape, F1, C-Left, BSpace, ...).
   void send_keys(std::initializer_list<std::string_view> key_names);
   void send_key(std::string_view key_name);
