@@ -134,17 +134,27 @@ TEST_F(DemoTest, EscapeArrivesQuickly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
 }
 
-// The same chart and keys whatever terminal type the pane announces (8 or 256 colours, the
-// screen and xterm descriptions of tmux's own terminal).
-class DemoTermTest : public ::testing::TestWithParam<const char*> {};
+// The same chart and keys whatever terminal type the pane announces: the terminal library
+// sends each its own sequences, and tmux shows what they mean.
+struct TermCase {
+  const char* term;
+  const char* blue_background;  // how tmux shows the blue background of row b1
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) {
+  *os << c.term;
+}
+
+class DemoTermTest : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession::Options options;
-  options.term = GetParam();
+  options.term = GetParam().term;
   TmuxSession session(options);
   session.run("echo TERM=$TERM");
-  ASSERT_TRUE(session.wait_for_text(std::string("TERM=") + GetParam(), 5s)) << session.capture();
+  ASSERT_TRUE(session.wait_for_text(std::string("\nTERM=") + GetParam().term, 5s))
+      << session.capture();
   session.run(std::string(CONSOLE_DEMO_PATH) + "; echo EXIT=$?");
   ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬", 10s)) << session.capture();
   for (const auto& [key, echo] :
@@ -156,21 +166,28 @@ TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
     session.send_key(key);
     EXPECT_TRUE(session.wait_for_text(echo, 5s)) << key << "\n" << session.capture();
   }
-  EXPECT_NE(session.capture_with_escapes().find("44m"), std::string::npos);  // blue background
+  const std::string screen = session.capture_with_escapes();
+  EXPECT_NE(screen.find(GetParam().blue_background), std::string::npos) << screen;
   session.send_keys({"Escape", "Escape"});
   EXPECT_TRUE(session.wait_for_text("EXIT=0", 10s)) << session.capture();
+  EXPECT_NE(session.capture().find("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, DemoTermTest,
-                         ::testing::Values("tmux-256color", "screen", "screen-256color", "xterm",
-                                           "xterm-256color"),
-                         [](const ::testing::TestParamInfo<const char*>& param_info) {
-                           std::string name = param_info.param;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, DemoTermTest,
+    ::testing::Values(TermCase{"tmux-256color", "\x1b[44m"}, TermCase{"screen", "\x1b[44m"},
+                      TermCase{"screen-256color", "\x1b[44m"}, TermCase{"xterm", "\x1b[44m"},
+                      TermCase{"xterm-256color", "\x1b[44m"}, TermCase{"linux", "\x1b[44m"},
+                      TermCase{"rxvt-unicode", "\x1b[48;5;4m"},
+                      // No colours: the monochrome display, black on grey in reverse video.
+                      TermCase{"vt220", "\x1b[7m"}),
+    [](const ::testing::TestParamInfo<TermCase>& param_info) {
+      std::string name = param_info.param.term;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name;
+    });
 
 TEST(DemoMonochromeTest, NoColorGivesAttributesOnly) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
