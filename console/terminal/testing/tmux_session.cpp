@@ -149,6 +149,29 @@ void TmuxSession::run(std::string_view command_line) {
   send_key("Enter");
 }
 
+void TmuxSession::start_program(std::string_view command_line) {
+  // The typed line shows "%d", the printed one the number: only the latter matches.
+  run(std::string(command_line) + "; printf '[exit %d]\\n' $?");
+}
+
+std::optional<int> TmuxSession::wait_for_exit_status(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const std::string screen = capture();
+    for (auto at = screen.find("[exit "); at != std::string::npos;
+         at = screen.find("[exit ", at + 1)) {
+      const auto close = screen.find(']', at);
+      const std::string number =
+          screen.substr(at + 6, close == std::string::npos ? 0 : close - at - 6);
+      if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+        return std::atoi(number.c_str());
+      }
+    }
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
 void TmuxSession::clear() {
   run("clear");
   const auto end = std::chrono::steady_clock::now() + 10s;

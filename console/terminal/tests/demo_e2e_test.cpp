@@ -33,7 +33,7 @@ class DemoTest : public ::testing::Test {
   }
 
   void start_demo() {
-    session_->run(std::string(CONSOLE_DEMO_PATH) + "; echo EXIT=$?");
+    session_->start_program(CONSOLE_DEMO_PATH);
     ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
   }
 
@@ -155,7 +155,7 @@ TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
   session.run("echo TERM=$TERM");
   ASSERT_TRUE(session.wait_for_text(std::string("\nTERM=") + GetParam().term, 5s))
       << session.capture();
-  session.run(std::string(CONSOLE_DEMO_PATH) + "; echo EXIT=$?");
+  session.start_program(CONSOLE_DEMO_PATH);
   ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬", 10s)) << session.capture();
   for (const auto& [key, echo] :
        std::vector<std::pair<const char*, const char*>>{{"F1", "Key: 0+59 F1"},
@@ -169,7 +169,7 @@ TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
   const std::string screen = session.capture_with_escapes();
   EXPECT_NE(screen.find(GetParam().blue_background), std::string::npos) << screen;
   session.send_keys({"Escape", "Escape"});
-  EXPECT_TRUE(session.wait_for_text("EXIT=0", 10s)) << session.capture();
+  EXPECT_EQ(session.wait_for_exit_status(), 0) << session.capture();
   EXPECT_NE(session.capture().find("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬"), std::string::npos);
 }
 
@@ -194,7 +194,7 @@ TEST(DemoMonochromeTest, NoColorGivesAttributesOnly) {
   TmuxSession::Options options;
   options.environment.emplace_back("NO_COLOR=1");
   TmuxSession session(options);
-  session.run(std::string(CONSOLE_DEMO_PATH) + "; echo EXIT=$?");
+  session.start_program(CONSOLE_DEMO_PATH);
   ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼", 10s)) << session.capture();
   const std::string screen = session.capture_with_escapes();
   for (const char* colour : {"\x1b[44m", "\x1b[34m", "\x1b[93m", "\x1b[38;5"}) {
@@ -203,7 +203,7 @@ TEST(DemoMonochromeTest, NoColorGivesAttributesOnly) {
   EXPECT_NE(screen.find("\x1b[7m"), std::string::npos) << screen;  // black on grey: reverse
   EXPECT_NE(screen.find("\x1b[1m"), std::string::npos) << screen;  // bright: bold
   session.send_keys({"Escape", "Escape"});
-  EXPECT_TRUE(session.wait_for_text("EXIT=0", 10s)) << session.capture();
+  EXPECT_EQ(session.wait_for_exit_status(), 0) << session.capture();
 }
 
 // Without a usable terminal: one line on the error output, status 1, nothing else.
@@ -279,8 +279,7 @@ TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
     ASSERT_EQ(kill(pid, path.signal_number), 0);
   }
   for (const char* key : path.keys) session_->send_key(key);
-  const std::string exit_line = "EXIT=" + std::to_string(path.exit_status);
-  ASSERT_TRUE(session_->wait_for_text(exit_line, 10s)) << session_->capture();
+  ASSERT_EQ(session_->wait_for_exit_status(), path.exit_status) << session_->capture();
   EXPECT_EQ(session_->stty(), modes_before_);
   // The shell works as before: what is typed is echoed, and runs.
   session_->run("echo sh''ell-ok");
@@ -304,7 +303,7 @@ TEST_F(DemoTest, CrashSignalsRestoreTheModes) {
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, signal_number), 0);
     ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
-    ASSERT_TRUE(session_->wait_for_text("\nEXIT=", 10s)) << session_->capture();
+    ASSERT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
     EXPECT_EQ(session_->stty(), modes_before_);
   }
 }
@@ -323,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DemoExitTest,
 TEST_F(DemoTest, ErrorReportFollowsTheFinalScreen) {
   start_demo();
   session_->send_key("C-e");
-  ASSERT_TRUE(session_->wait_for_text("EXIT=2", 10s)) << session_->capture();
+  ASSERT_EQ(session_->wait_for_exit_status(), 2) << session_->capture();
   const std::string screen = session_->capture();
   const auto report = screen.find("console-demo: error 5");
   ASSERT_NE(report, std::string::npos) << screen;
@@ -333,13 +332,13 @@ TEST_F(DemoTest, ErrorReportFollowsTheFinalScreen) {
 TEST_F(DemoTest, KeepsTheFinalScreenAboveThePrompt) {
   start_demo();
   session_->send_keys({"Escape", "Escape"});
-  ASSERT_TRUE(session_->wait_for_text("EXIT=0", 10s)) << session_->capture();
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
   const std::string screen = session_->capture();
   const auto chart = screen.find("C0  └ ┴ ┬ ├ ─ ┼");
   const auto colours = screen.find("b7   0  1  2");
   const auto echo = screen.find("Key: 27 Esc");
   const auto bye = screen.find("Bye.");
-  const auto exit_line = screen.find("EXIT=0");
+  const auto exit_line = screen.find("[exit 0]");
   ASSERT_NE(chart, std::string::npos) << screen;
   ASSERT_NE(colours, std::string::npos) << screen;
   ASSERT_NE(echo, std::string::npos) << screen;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ class TmuxSession {
 
   // Types a command line into the shell and presses Enter.
   void run(std::string_view command_line);
+  // Runs a program from the shell (a command line) and has the shell print its exit status
+  // afterwards, for wait_for_exit_status.
+  void start_program(std::string_view command_line);
+  // The exit status of the program that start_program started, once the shell has printed it;
+  // none when `limit` passes first (or the shell did not go on, as after a suspend and fg).
+  [[nodiscard]] std::optional<int> wait_for_exit_status(
+      std::chrono::milliseconds limit = std::chrono::seconds(10));
+
   // Clears the pane with the shell's `clear` and waits until only the prompt is left.
   void clear();
   // Presses keys by their tmux names (a, Enter, Escape, F1, C-Left, BSpace, ...).
