@@ -103,6 +103,14 @@ long process_ticks(int pid) {
   return utime + stime;
 }
 
+// Processor time of a process in nanoseconds (the scheduler's own count, finer than ticks).
+long long process_run_ns(int pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long run_ns = -1;
+  schedstat >> run_ns;
+  return run_ns;
+}
+
 void idle_figure() {
   if (!console::testing::TmuxSession::available()) {
     std::printf("  (tmux is not installed)\n");
@@ -117,15 +125,22 @@ void idle_figure() {
   const int pid = session.program_pid();
   std::this_thread::sleep_for(500ms);
   const long before = process_ticks(pid);
+  const long long before_ns = process_run_ns(pid);
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(5s);
   const long after = process_ticks(pid);
+  const long long after_ns = process_run_ns(pid);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double percent = 100.0 * static_cast<double>(after - before) /
                          static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
   std::printf("  console-demo waiting for a key: %.2f %% of one core over %.1f s (%ld ticks)\n",
               percent, seconds, after - before);
+  if (before_ns >= 0 && after_ns >= 0) {
+    std::printf("  by the scheduler's count: %.3f %% (%.1f ms of processor time)\n",
+                100.0 * static_cast<double>(after_ns - before_ns) / 1e9 / seconds,
+                static_cast<double>(after_ns - before_ns) / 1e6);
+  }
   session.send_keys({"Escape", "Escape"});
   if (!console::testing::TmuxSession::wait_for_exit(pid, 5s))
     std::printf("  (console-demo did not end)\n");
