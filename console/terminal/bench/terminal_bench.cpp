@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -149,13 +150,18 @@ void idle_figure() {
 }  // namespace
 
 int main() {
-  std::printf("Bytes written to the terminal\n");
-  std::printf("  %-16s %10s %10s %10s %10s\n", "TERM", "busy full", "text full", "redraw",
-              "one cell");
-  for (const char* term : {"xterm-256color", "xterm", "tmux-256color", "screen", "linux"}) {
-    output_figures(term);
+  try {
+    std::printf("Bytes written to the terminal\n");
+    std::printf("  %-16s %10s %10s %10s %10s\n", "TERM", "busy full", "text full", "redraw",
+                "one cell");
+    for (const char* term : {"xterm-256color", "xterm", "tmux-256color", "screen", "linux"}) {
+      output_figures(term);
+    }
+    std::printf("Idle processor time\n");
+    idle_figure();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "console_terminal_bench: %s\n", e.what());
+    return 1;
   }
-  std::printf("Idle processor time\n");
-  idle_figure();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "terminfo_text.h"
 
+#include <cstdint>
+
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
@@ -17,7 +19,7 @@ int put_byte(int c) {
 
 // A capability, padding resolved; empty when the terminal lacks it.
 void append(std::string& out, const char* capability) {
-  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return;
+  if (capability == nullptr) return;
   sink = &out;
   tputs(capability, 1, put_byte);
   sink = nullptr;
@@ -25,7 +27,8 @@ void append(std::string& out, const char* capability) {
 
 const char* string_capability(const char* name) {
   char* value = tigetstr(name);
-  if (value == reinterpret_cast<char*>(-1)) return nullptr;
+  // (char*) -1 marks a name that is not a string capability.
+  if (reinterpret_cast<std::intptr_t>(value) == -1) return nullptr;
   return value;
 }
 

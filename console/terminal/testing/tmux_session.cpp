@@ -40,6 +40,7 @@ Output run_program(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
@@ -92,7 +93,7 @@ bool TmuxSession::available() {
 
 TmuxSession::TmuxSession() : TmuxSession(Options{}) {}
 
-TmuxSession::TmuxSession(Options options) {
+TmuxSession::TmuxSession(const Options& options) {
   server_ = "pcc-test-" + std::to_string(getpid()) + "-" + std::to_string(++session_counter);
   config_path_ = (std::filesystem::temp_directory_path() / (server_ + ".conf")).string();
   {

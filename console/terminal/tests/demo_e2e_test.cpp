@@ -141,7 +141,8 @@ struct TermCase {
   const char* blue_background;  // how tmux shows the blue background of row b1
 };
 
-void PrintTo(const TermCase& c, std::ostream* os) {
+// The name GoogleTest looks for.
+void PrintTo(const TermCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
   *os << c.term;
 }
 
@@ -262,7 +263,8 @@ struct ExitPath {
   std::vector<const char*> keys;
 };
 
-void PrintTo(const ExitPath& path, std::ostream* os) {
+// The name GoogleTest looks for.
+void PrintTo(const ExitPath& path, std::ostream* os) {  // NOLINT(readability-identifier-naming)
   *os << path.name;
 }
 

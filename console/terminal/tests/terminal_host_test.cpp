@@ -323,7 +323,7 @@ TEST_F(TerminalHostTest, EightColourTerminalsKeepEveryPair) {
   const std::string out = pty_.settled_output();
   EXPECT_NE(out.find("\x1b[37m\x1b[40mG"), std::string::npos) << out;
   EXPECT_NE(out.find("\x1b[30m\x1b[40mK"), std::string::npos) << out;
-  EXPECT_NE(out.find("D"), std::string::npos) << out;
+  EXPECT_NE(out.find('D'), std::string::npos) << out;
 }
 
 TEST_F(TerminalHostTest, TimeOfDayIsWithinADay) {

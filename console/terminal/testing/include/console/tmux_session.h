@@ -28,7 +28,7 @@ class TmuxSession {
   // Starts the server and the session with /bin/sh in the pane (prompt "$ ", "# " for root). Throws
   // std::runtime_error when tmux cannot start.
   TmuxSession();
-  explicit TmuxSession(Options options);
+  explicit TmuxSession(const Options& options);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
