@@ -431,12 +431,18 @@ void KeyDecoder::feed(std::string_view bytes, Duration now, std::vector<HostKey>
 }
 
 void KeyDecoder::expire(Duration now, std::vector<HostKey>& out) {
-  if (!held_.empty() && now - held_since_ >= escape_timeout) decode(true, out);
+  if (!held_.empty() && now - held_since_ >= timeout()) decode(true, out);
 }
 
 std::optional<Duration> KeyDecoder::deadline() const {
   if (held_.empty()) return std::nullopt;
-  return held_since_ + escape_timeout;
+  return held_since_ + timeout();
+}
+
+Duration KeyDecoder::timeout() const {
+  // Esc, or Esc and one more byte (Alt+[ and Alt+O look like that), may be a person typing.
+  const bool typed_escape = held_.size() <= 2 && static_cast<std::uint8_t>(held_[0]) == esc;
+  return typed_escape ? escape_timeout : sequence_timeout;
 }
 
 void KeyDecoder::decode(bool timed_out, std::vector<HostKey>& out) {

@@ -26,6 +26,9 @@ class KeyDecoder {
   // typed on its own. Terminals send a whole sequence at once, so a short time is enough; the
   // Esc key must be seen well within 50 ms of being pressed.
   static constexpr Duration escape_timeout = std::chrono::milliseconds(20);
+  // A longer piece of a sequence (ESC [ 1 ; ...) or of a UTF-8 character cannot have been typed
+  // by hand: it waits longer for the rest, which a slow link may deliver late.
+  static constexpr Duration sequence_timeout = std::chrono::milliseconds(150);
   // Longer unfinished sequences than this are dropped as garbage.
   static constexpr std::size_t max_sequence_bytes = 32;
 
@@ -41,6 +44,7 @@ class KeyDecoder {
 
  private:
   void decode(bool timed_out, std::vector<HostKey>& out);
+  [[nodiscard]] Duration timeout() const;
 
   std::string held_;
   Duration held_since_{};

@@ -48,7 +48,7 @@ std::vector<HostKey> decode_all(std::string_view bytes) {
   KeyDecoder decoder;
   std::vector<HostKey> keys;
   decoder.feed(bytes, 1s, keys);
-  decoder.expire(1s + KeyDecoder::escape_timeout, keys);
+  decoder.expire(1s + KeyDecoder::sequence_timeout, keys);
   return keys;
 }
 
@@ -285,7 +285,7 @@ TEST(KeyDecoder, EveryPrefixEndsCleanly) {
         decoder.feed(prefix, 1s, keys);
         const auto deadline = decoder.deadline();
         if (deadline) {
-          EXPECT_LE(*deadline - 1s, KeyDecoder::escape_timeout);
+          EXPECT_LE(*deadline - 1s, KeyDecoder::sequence_timeout);
           std::vector<HostKey> early;
           decoder.expire(*deadline - 1ns, early);
           EXPECT_TRUE(early.empty());
@@ -326,6 +326,26 @@ TEST(KeyDecoder, LateByteAfterEscapeIsItsOwnKey) {
   EXPECT_EQ(describe(keys), describe({ch(27), ch('['), ch('A')}));
 }
 
+// A sequence cut in two by a slow link still arrives whole; a lone Esc does not wait as long.
+TEST(KeyDecoder, SequencePiecesWaitLongerThanEscape) {
+  KeyDecoder decoder;
+  std::vector<HostKey> keys;
+  decoder.feed("\x1b[1;", 1s, keys);
+  EXPECT_EQ(decoder.deadline(), 1s + KeyDecoder::sequence_timeout);
+  decoder.expire(1s + KeyDecoder::escape_timeout * 3, keys);
+  decoder.feed("5D", 1s + KeyDecoder::escape_timeout * 3, keys);
+  EXPECT_EQ(describe(keys), describe({ext(scan::ctrl_left)}));
+  keys.clear();
+  decoder.feed("\xe2\x95", 2s, keys);
+  EXPECT_EQ(decoder.deadline(), 2s + KeyDecoder::sequence_timeout);
+  decoder.feed("\x90", 2s + 100ms, keys);
+  EXPECT_EQ(describe(keys), describe({ch(205)}));
+  keys.clear();
+  decoder.feed("\x1bO", 3s, keys);
+  EXPECT_EQ(decoder.deadline(), 3s + KeyDecoder::escape_timeout);
+  EXPECT_LT(KeyDecoder::escape_timeout, KeyDecoder::sequence_timeout);
+}
+
 // Random bytes with escape-heavy odds: no crash under the sanitizers, nothing held for long,
 // no unbounded buffer.
 TEST(KeyDecoder, SurvivesRandomBytes) {
@@ -346,7 +366,7 @@ TEST(KeyDecoder, SurvivesRandomBytes) {
       now += std::chrono::milliseconds(random() % 40);
       decoder.expire(now, keys);
     }
-    decoder.expire(now + KeyDecoder::escape_timeout, keys);
+    decoder.expire(now + KeyDecoder::sequence_timeout, keys);
     EXPECT_FALSE(decoder.deadline().has_value());
   }
 }

@@ -268,7 +268,10 @@ void TerminalHost::wait_until(Duration deadline) {
     std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}}};
     const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
     if (ready < 0 || fds[1].revents != 0) {
-      // A signal: act on it (this may stop the program), then let the console look again.
+      // A signal: act on it (this may stop the program), then let the console look again. The
+      // pipe is emptied here too, in case its flag was already taken: a byte left in it would
+      // wake every later wait at once.
+      terminal_signals::drain();
       service();
       if (dirty_) flush();
       return;
