@@ -63,6 +63,22 @@ Output run_program(const std::vector<std::string>& argv) {
   return out;
 }
 
+// Starts a program that runs on its own (standard streams on /dev/null) and is not waited for.
+void spawn_detached(const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
 std::string trim(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
@@ -123,6 +139,13 @@ TmuxSession::TmuxSession(const Options& options) {
     std::filesystem::remove(config_path_);
     throw std::runtime_error("tmux could not start a session");
   }
+  // Should this process die without its destructor running (a crash, an abort), the server
+  // goes too, a second or so later.
+  socket_path_ = trim(tmux({"display-message", "-p", "#{socket_path}"}));
+  spawn_detached({"/bin/sh", "-c",
+                  "while kill -0 \"$0\" 2>/dev/null; do sleep 1; done; "
+                  "tmux -L \"$1\" kill-server; rm -f \"$2\" \"$3\"",
+                  std::to_string(getpid()), server_, socket_path_, config_path_});
   // The shell shows its prompt ("$ ", or "# " for root).
   const auto end = std::chrono::steady_clock::now() + 10s;
   while (capture().find_first_of("$#") == std::string::npos) {
@@ -137,6 +160,8 @@ TmuxSession::~TmuxSession() {
   run_program({"tmux", "-L", server_, "kill-server"});
   std::error_code ignored;
   std::filesystem::remove(config_path_, ignored);
+  // The server leaves its socket behind.
+  if (!socket_path_.empty()) std::filesystem::remove(socket_path_, ignored);
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> arguments) const {

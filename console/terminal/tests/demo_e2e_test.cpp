@@ -215,6 +215,13 @@ TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
   const std::string base = "/tmp/pcc-" + std::to_string(getpid());
   const std::string out_path = base + ".o";
   const std::string err_path = base + ".e";
+  struct RemoveFiles {
+    std::vector<std::string> paths;
+    ~RemoveFiles() {
+      std::error_code ignored;
+      for (const std::string& p : paths) std::filesystem::remove(p, ignored);
+    }
+  } remove_files{{out_path, err_path}};
   const std::filesystem::path demo(CONSOLE_DEMO_PATH);
   session.run("cd " + demo.parent_path().string());
   const std::string program = "./" + demo.filename().string();
@@ -251,8 +258,6 @@ TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     EXPECT_EQ(error.rfind("console-demo: ", 0), 0U) << error;
   }
-  std::filesystem::remove(out_path);
-  std::filesystem::remove(err_path);
 }
 
 struct ExitPath {

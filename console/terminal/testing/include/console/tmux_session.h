@@ -1,6 +1,18 @@
 // Running a program in a real terminal for end-to-end tests: a detached tmux session on a tmux
 // server of its own, at 80 x 25, with a plain shell in its pane. The session is killed when the
-// object goes, whatever happened.
+// object goes, whatever happened (and soon after the test process, should it crash).
+//
+// In a program's test (labelled e2e), with the program's path from the build, e.g.
+// target_compile_definitions(my_e2e_tests PRIVATE PROGRAM_PATH="$<TARGET_FILE:my_program>"):
+//
+//   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+//   TmuxSession session;
+//   const std::string modes = session.stty();
+//   session.start_program(PROGRAM_PATH);
+//   ASSERT_TRUE(session.wait_for_text("Press any key"));
+//   session.send_keys({"F10", "y"});
+//   EXPECT_EQ(session.wait_for_exit_status(), 0);
+//   EXPECT_EQ(session.stty(), modes);
 #pragma once
 
 #include <chrono>
@@ -81,6 +93,7 @@ class TmuxSession {
  private:
   std::string server_;
   std::string config_path_;
+  std::string socket_path_;
 };
 
 }  // namespace console::testing
