@@ -394,19 +394,20 @@ TEST_F(DemoTest, FortyColumnsTakeTwoTerminalColumnsEach) {
   start_demo();
   session_->send_key("C-w");
   ASSERT_TRUE(session_->wait_for_text("C o n s o l e   d e m o", 5s)) << session_->capture();
-  const std::string screen = session_->capture();
+  std::string top = "        ╔";
+  for (int i = 0; i < 57; ++i) top += "═";
+  top += "╗";
   // Frame lines stay joined; blocks fill both columns of their cell.
-  EXPECT_NE(screen.find("        ╔" +
-                        [] {
-                          std::string line;
-                          for (int i = 0; i < 57; ++i) line += "═";
-                          return line;
-                        }() +
-                        "╗"),
-            std::string::npos)
-      << screen;
+  const std::string screen = session_->capture();
+  EXPECT_NE(screen.find(top), std::string::npos) << screen;
   EXPECT_NE(screen.find("████████████▒▒▒▒▒▒▒▒▒▒▒▒"), std::string::npos) << screen;
   expect_echo("F6", "K e y :   0 + 6 4   F 6");
+  // The final screen keeps the double columns.
+  session_->send_keys({"Escape", "Escape"});
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  const std::string final_screen = session_->capture();
+  EXPECT_NE(final_screen.find(top), std::string::npos) << final_screen;
+  EXPECT_NE(final_screen.find("B y e ."), std::string::npos) << final_screen;
 }
 
 TEST_F(DemoTest, HangUpEndsTheProgram) {

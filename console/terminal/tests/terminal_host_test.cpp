@@ -120,6 +120,42 @@ TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
   EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;        // cursor back
 }
 
+// The final screen comes down to its last row with something on it, and at least down to the
+// cursor's row, so that the shell's prompt comes right below.
+TEST_F(TerminalHostTest, FinalScreenKeepsRowsDownToTheCursor) {
+  struct Case {
+    int text_row;
+    int cursor_row;
+    int rows_printed;
+  };
+  for (const Case& c : {Case{3, 10, 10}, Case{20, 2, 20}, Case{25, 25, 25}, Case{1, 1, 1}}) {
+    SCOPED_TRACE(c.text_row);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.at(c.text_row, 5) = Cell{'T', 7};
+    screen.at(c.text_row, 80) = Cell{'E', 7};
+    host->present(screen, CursorView{c.cursor_row, 1, false});
+    host->flush();
+    pty_.clear();
+    host->shut_down(screen);
+    const std::string out = pty_.settled_output();
+    const auto leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    const std::string printed = out.substr(leave);
+    std::size_t lines = 0;
+    for (auto at = printed.find("\r\n"); at != std::string::npos;
+         at = printed.find("\r\n", at + 1)) {
+      ++lines;
+    }
+    EXPECT_EQ(lines, static_cast<std::size_t>(c.rows_printed)) << printed;
+    // Blank rows cost only their line end (a return and a line feed, made \r\r\n by the
+    // terminal's output processing); the text row its 80 columns and a few attributes.
+    EXPECT_LT(printed.size(), static_cast<std::size_t>(3 * c.rows_printed + 80 + 80)) << printed;
+    EXPECT_NE(printed.find("    T"), std::string::npos) << printed;
+  }
+}
+
 TEST_F(TerminalHostTest, SendsOnlyWhatChanged) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);
