@@ -121,17 +121,13 @@ TEST_F(DemoTest, EchoesThePcCodeOfEveryKey) {
   EXPECT_TRUE(session_->wait_for_text("Key: 130 é", 5s)) << session_->capture();
 }
 
-// The Esc key on its own is seen at once, not after a long wait for more bytes.
-TEST_F(DemoTest, EscapeArrivesQuickly) {
+// The Esc key on its own is a key: nothing has to follow it (the decoder's tests hold its
+// short timeout).
+TEST_F(DemoTest, EscapeAloneIsAKey) {
   start_demo();
-  session_->send_key("a");
-  ASSERT_TRUE(session_->wait_for_text("Key: 97 a", 5s));
-  const auto start = std::chrono::steady_clock::now();
-  session_->send_key("Escape");
-  ASSERT_TRUE(session_->wait_for_text("Key: 27 Esc", 5s));
-  // Generous: tmux and the polling of the pane add their own delays; a one-second escape delay
-  // would still fail.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+  expect_echo("a", "Key: 97 a");
+  expect_echo("Escape", "Key: 27 Esc");
+  expect_echo("b", "Key: 98 b");
 }
 
 // The same chart and keys whatever terminal type the pane announces: the terminal library

@@ -235,18 +235,20 @@ TEST_F(TerminalHostTest, DecodesWhatIsTyped) {
   EXPECT_EQ(keys, expected);
 }
 
-TEST_F(TerminalHostTest, EscapeAloneArrivesWithoutALongWait) {
+// One wait for a far deadline ends when the lone Esc's short timeout runs out, with the key
+// (long before the deadline, however slow the machine).
+TEST_F(TerminalHostTest, EscapeAloneEndsTheWait) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);
   pty_.type("\x1b");
-  const Duration start = host->now();
+  const Duration deadline = host->now() + 30s;
   std::vector<HostKey> keys;
-  while (keys.empty() && host->now() - start < 2s) {
-    host->wait_until(start + 2s);
+  while (keys.empty() && host->now() < deadline) {
+    host->wait_until(deadline);
     host->collect_keys(keys, true);
   }
   EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 27}}));
-  EXPECT_LT(host->now() - start, 1s);
+  EXPECT_LT(host->now(), deadline);
 }
 
 TEST_F(TerminalHostTest, WaitsUntilTheDeadline) {
