@@ -21,6 +21,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "final_screen.h"
 #include "sound_player.h"
 #include "terminal_signals.h"
 #include "terminfo_text.h"
@@ -56,10 +57,6 @@ void use_utf8_characters() {
 bool no_color_requested() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && value[0] != '\0';
-}
-
-bool is_blank(const Cell& cell) {
-  return (cell.code == 32 || cell.code == 0 || cell.code == 255) && (cell.attribute & 0x70) == 0;
 }
 
 std::string_view signal_name(int signal_number) {
@@ -421,49 +418,6 @@ void TerminalHost::draw_notice() {
   shown_valid_ = false;
 }
 
-std::string TerminalHost::final_screen_text(const Screen& screen) const {
-  // The rows down to the last one with something on it, and at least down to the cursor.
-  int last_row = std::clamp(cursor_.row, 1, screen_rows);
-  for (int row = screen_rows; row > last_row; --row) {
-    bool blank = true;
-    for (int column = 1; column <= screen.width() && blank; ++column) {
-      blank = is_blank(screen.at(row, column));
-    }
-    if (!blank) {
-      last_row = row;
-      break;
-    }
-  }
-  const int cell_columns = screen.width() == 40 ? 2 : 1;
-  const int fit = std::max(1, std::min(screen.width(), std::max(columns_, 1) / cell_columns));
-  std::string text;
-  for (int row = 1; row <= last_row; ++row) {
-    int last_column = 0;
-    for (int column = 1; column <= fit; ++column) {
-      if (!is_blank(screen.at(row, column))) last_column = column;
-    }
-    std::optional<std::uint8_t> current;
-    for (int column = 1; column <= last_column; ++column) {
-      const Cell cell = screen.at(row, column);
-      if (current != cell.attribute) {
-        text += terminfo::style_sequence(style_of(cell.attribute, mode_));
-        current = cell.attribute;
-      }
-      const bool hidden = style_of(cell.attribute, mode_).hidden;
-      if (cell_columns == 2) {
-        const WideGlyph glyph = wide_glyph(cell.code);
-        append_utf8(text, hidden ? U' ' : glyph.left);
-        append_utf8(text, hidden ? U' ' : glyph.right);
-      } else {
-        append_utf8(text, hidden ? U' ' : display_glyph(cell.code));
-      }
-    }
-    if (current) text += terminfo::plain_sequence();
-    text += "\r\n";
-  }
-  return text;
-}
-
 void TerminalHost::write_all(const std::string& bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -491,7 +445,7 @@ void TerminalHost::shut_down(const Screen& final_screen) {
     } else {
       endwin();
       std::fflush(out_file_);
-      write_all(final_screen_text(final_screen));
+      write_all(final_screen_text(final_screen, cursor_.row, columns_, mode_));
     }
   }
   // Exactly the modes the terminal had before (sends no byte).

@@ -55,7 +55,6 @@ class TerminalHost final : public Host {
   void draw_notice();
   void setup_colours();
   [[nodiscard]] short pair_of(std::uint8_t attribute) const;
-  [[nodiscard]] std::string final_screen_text(const Screen& screen) const;
   void write_all(const std::string& bytes) const;
   void release();
 
