@@ -3,11 +3,21 @@
 #include <chrono>
 #include <utility>
 
+#if CONSOLE_TERMINAL_HAS_AUDIO
+#include "console/audio.h"
+#endif
+
 namespace console {
 
 std::unique_ptr<SoundPlayer> make_terminal_sound_player(std::function<Duration()> clock) {
-  // The audio device's player replaces this one once it is available.
+#if CONSOLE_TERMINAL_HAS_AUDIO
+  // The sound device's player (silent with exact timing where there is no device).
+  (void)clock;
+  return make_audio_player();
+#else
+  // Built without the sound output: the queue only keeps its time.
   return std::make_unique<SilentSoundPlayer>(std::move(clock));
+#endif
 }
 
 SilentSoundPlayer::SilentSoundPlayer(std::function<Duration()> clock) : clock_(std::move(clock)) {}
