@@ -99,11 +99,12 @@ void draw_wide_screen() {
   for (int background = 0; background < 8; ++background) {
     locate(13 + background, 1);
     set_colour(7, 0);
-    print_text("b" + std::to_string(background));
+    print_text(std::string(1, 'b').append(std::to_string(background)));
     locate(13 + background, 5);
     for (int foreground = 0; foreground < 16; ++foreground) {
       set_colour(foreground, background);
-      print_text(" " + hex2(foreground).substr(1) + " ");
+      const std::string digit = hex2(foreground).substr(1);
+      print_text(std::string(1, ' ').append(digit).append(1, ' '));
     }
   }
   set_colour(30, 1);

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -232,8 +232,13 @@ TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
       {"unknown TERM", "TERM=nosuch " + program, true},
   };
   const auto read_file = [](const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 4096> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+      text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return text;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
