@@ -1,6 +1,7 @@
 // console-demo: a check of the terminal. Shows the 256 glyphs and the 16 x 8 colours, and
 // echoes the PC code of every key pressed. Esc twice leaves; Ctrl+W switches between 80 and
-// 40 columns; Ctrl+E ends with the console's error report (to check that path).
+// 40 columns; Ctrl+L reads a line (the cursor shows while it does); Ctrl+E ends with the
+// console's error report (to check that path).
 #include <array>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace {
 using namespace console;
 
 constexpr int key_row = 22;
+constexpr int line_row = 21;
 
 std::string hex2(int value) {
   static constexpr std::string_view digits = "0123456789ABCDEF";
@@ -72,16 +74,21 @@ std::string_view character_name(int code) {
   }
 }
 
-// The key's PC code: "Key: 65 A", "Key: 0+59 F1".
-std::string key_text(const std::string& key) {
+// The key's PC code: "Key: 65 A", "Key: 0+59 F1". An unnamed character's glyph is written into
+// its cell rather than printed, so that control codes show their pictures instead of acting.
+void show_key(const std::string& key) {
   const int first = static_cast<unsigned char>(key[0]);
   if (key.size() == 2) {
     const int scan_code = static_cast<unsigned char>(key[1]);
-    return "Key: 0+" + std::to_string(scan_code) + " " + std::string(scan_name(scan_code));
+    print_text("Key: 0+" + std::to_string(scan_code) + " " + std::string(scan_name(scan_code)));
+    return;
   }
-  std::string text = "Key: " + std::to_string(first) + " ";
-  if (!character_name(first).empty()) return text + std::string(character_name(first));
-  return text + key;
+  print_text("Key: " + std::to_string(first) + " ");
+  if (!character_name(first).empty()) {
+    print_text(character_name(first));
+    return;
+  }
+  write_cell(cursor_row(), cursor_column(), first);
 }
 
 void draw_wide_screen() {
@@ -90,7 +97,7 @@ void draw_wide_screen() {
   locate(1, 1);
   print_text("Console demo - the 256 glyphs, the colours and the code of every key");
   locate(2, 1);
-  print_text("Esc twice: leave   Ctrl+W: 40/80 columns   Ctrl+E: error report");
+  print_text("Esc twice: leave  Ctrl+W: 40/80 columns  Ctrl+L: a line  Ctrl+E: error report");
   for (int block = 0; block < 8; ++block) {
     locate(4 + block, 1);
     print_text(hex2(block * 32));
@@ -144,7 +151,7 @@ void console_demo() {
     locate(key_row, 1);
     print_spaces(79);
     locate(key_row, 1);
-    print_text(key_text(key));
+    show_key(key);
     set_colour(7, 0);
     // Step 4: branch.
     if (key == "\x1b") {
@@ -158,6 +165,17 @@ void console_demo() {
     locate(key_row + 1, 1);
     print_spaces(30);
     if (key == "\x05") locate(0);  // an illegal argument: the console's error report
+    if (key == "\x0c") {
+      locate(line_row, 1);
+      print_spaces(79);
+      locate(line_row, 1);
+      std::string line;
+      input_line("Type a line", line);
+      locate(line_row, 1);
+      print_spaces(79);
+      locate(line_row, 1);
+      print_text("You typed: " + line);
+    }
     if (key == "\x17") {
       wide = !wide;
       set_text_width(wide ? 80 : 40);

@@ -244,6 +244,18 @@ std::string TmuxSession::pane_tty() const {
   return trim(tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}));
 }
 
+TmuxSession::Cursor TmuxSession::cursor() const {
+  std::istringstream fields(
+      tmux({"display-message", "-p", "-t", "main", "#{cursor_x} #{cursor_y} #{cursor_flag}"}));
+  Cursor c;
+  int flag = 0;
+  fields >> c.column >> c.row >> flag;
+  ++c.column;
+  ++c.row;
+  c.visible = flag != 0;
+  return c;
+}
+
 std::string TmuxSession::pane_size() const {
   return trim(tmux({"display-message", "-p", "-t", "main", "#{pane_width}x#{pane_height}"}));
 }

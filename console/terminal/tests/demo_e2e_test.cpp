@@ -84,6 +84,10 @@ TEST_F(DemoTest, EchoesThePcCodeOfEveryKey) {
       {"BSpace", "Key: 8 Backspace"},
       {"Z", "Key: 90 Z"},
       {"C-h", "Key: 8 Backspace"},
+      // Control codes show their pictures; none of them acts on the screen.
+      {"C-a", "Key: 1 ☺"},
+      {"C-j", "Key: 10 ◙"},
+      {"C-k", "Key: 11 ♂"},
       {"Tab", "Key: 9 Tab"},
       {"Escape", "Key: 27 Esc"},
       {"F1", "Key: 0+59 F1"},
@@ -326,6 +330,25 @@ INSTANTIATE_TEST_SUITE_P(Paths, DemoExitTest,
                          [](const ::testing::TestParamInfo<ExitPath>& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+// The cursor shows where the console's cursor is while a line is read, and only then.
+TEST_F(DemoTest, CursorShowsDuringLineInput) {
+  start_demo();
+  expect_echo("F2", "Key: 0+60 F2");
+  EXPECT_FALSE(session_->cursor().visible);
+  session_->send_key("C-l");
+  ASSERT_TRUE(session_->wait_for_text("Type a line?", 5s)) << session_->capture();
+  session_->send_text("abc");
+  ASSERT_TRUE(session_->wait_for_text("Type a line? abc", 5s)) << session_->capture();
+  EXPECT_EQ(session_->cursor(), (TmuxSession::Cursor{17, 21, true}));
+  session_->send_key("BSpace");
+  ASSERT_TRUE(session_->wait_for_text("Type a line? ab\n", 5s)) << session_->capture();
+  EXPECT_EQ(session_->cursor(), (TmuxSession::Cursor{16, 21, true}));
+  session_->send_key("Enter");
+  ASSERT_TRUE(session_->wait_for_text("You typed: ab", 5s)) << session_->capture();
+  expect_echo("F3", "Key: 0+61 F3");
+  EXPECT_FALSE(session_->cursor().visible);
+}
 
 TEST_F(DemoTest, ErrorReportFollowsTheFinalScreen) {
   start_demo();

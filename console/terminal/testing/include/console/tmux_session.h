@@ -70,6 +70,14 @@ class TmuxSession {
   [[nodiscard]] std::string capture() const;
   // The same with the colours and attributes as escape sequences.
   [[nodiscard]] std::string capture_with_escapes() const;
+  // Where the pane's cursor is (columns and rows counted from 1) and whether it is shown.
+  struct Cursor {
+    int column = 0;
+    int row = 0;
+    bool visible = false;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+  };
+  [[nodiscard]] Cursor cursor() const;
   // `stty -a` of the pane's terminal.
   [[nodiscard]] std::string stty() const;
   [[nodiscard]] std::string pane_tty() const;
