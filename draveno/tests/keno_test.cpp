@@ -313,6 +313,25 @@ TEST(KenoGame, PlaySameShowsTheSpotsBeforeTheDrawAndCountsTheSecondGame) {
   EXPECT_EQ(numbers_shown(replayed, {drawn_number, match}), second_draw);
 }
 
+// Before the next draw only columns 16-66 of rows 21 and 22 are blanked: the end of a longer
+// result line stays until the next result covers it.
+TEST(KenoGame, ClearingForTheNextDrawCoversColumns16To66) {
+  const std::vector<int> missed = not_drawn(draw_for_second(37), 10);
+  KenoRun game;
+  game.host.type("n");
+  game.answer("10.5");
+  for (const int n : missed) game.answer(std::to_string(n));
+  game.host.type("p").type("q");
+  RecordingHost recording(game.host);
+  ASSERT_EQ(console::run_program(recording, {"draveno"}, draveno::run).outcome, RunOutcome::ended);
+  const auto second_game = std::find_if(recording.frames.begin(), recording.frames.end(),
+                                        [](const Screen& s) { return s.at(3, 73).code == '2'; });
+  ASSERT_NE(second_game, recording.frames.end());
+  EXPECT_TRUE(
+      rows_are(*second_game, 21,
+               {std::string(15, ' ') + "Drawing numbers..." + std::string(33, ' ') + "n.", ""}));
+}
+
 TEST(KenoGame, NewSpotsClearTheBoardAndAskAgain) {
   KenoRun game;
   Screen asking;
