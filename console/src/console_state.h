@@ -56,6 +56,7 @@ struct ConsoleState {
   bool handler_running = false;
   int lock_flags = 0;
   std::vector<HostKey> incoming;
+  long scroll_count = 0;   // window scrolls so far (line input follows its echo with it)
   int passive_streak = 0;  // consecutive operations that only looked for input or time
 
   // Random numbers.
@@ -72,7 +73,9 @@ struct ConsoleState {
 
 // The running program's console; fails when no program runs.
 [[nodiscard]] ConsoleState& state();
-[[nodiscard]] inline Host& host() { return *state().host; }
+[[nodiscard]] inline Host& host() {
+  return *state().host;
+}
 
 // The start of every console operation: collects keys and delivers pending function-key events
 // (unless a handler is running). Operations that only ask (cursor_row, read_cell) call it too.
@@ -85,11 +88,13 @@ void idle_until(Duration deadline);
 // The cursor as the host shows it.
 [[nodiscard]] CursorView cursor_view();
 // A console operation that is not only a look at input or time ends a passive streak.
-inline void note_activity() { state().passive_streak = 0; }
+inline void note_activity() {
+  state().passive_streak = 0;
+}
 
 // Internal to restart and end: the sound module's hooks (defined with the sound operations).
-void sound_reset();     // stop all sound, music settings to their start values
-void sound_shut_down(); // silence and stop the player at the end of the program
-void sound_beep();      // printed code 7
+void sound_reset();      // stop all sound, music settings to their start values
+void sound_shut_down();  // silence and stop the player at the end of the program
+void sound_beep();       // printed code 7
 
 }  // namespace console

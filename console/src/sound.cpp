@@ -10,8 +10,12 @@ void sound_reset() {
   state().music = MusicSettings{};
 }
 
-void sound_shut_down() { state().host->sound().shut_down(); }
+void sound_shut_down() {
+  state().host->sound().shut_down();
+}
 
-void sound_beep() { state().host->sound().beep(); }
+void sound_beep() {
+  state().host->sound().beep();
+}
 
 }  // namespace console

@@ -64,9 +64,9 @@ void pause_steps(long steps);
 
 // The per-program values of the F10 confirmation.
 struct LeaveGameValues {
-  int clear_blanks = 79;                     // blanks printed to clear row 25
-  std::optional<int> question_foreground;    // set with question_background before the
-  std::optional<int> question_background;    // question; none: the colour stays as it was
+  int clear_blanks = 79;                   // blanks printed to clear row 25
+  std::optional<int> question_foreground;  // set with question_background before the
+  std::optional<int> question_background;  // question; none: the colour stays as it was
   int question_column = 22;
   int hint_foreground = 0;
   int hint_background = 7;

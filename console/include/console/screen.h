@@ -99,7 +99,7 @@ void print_using(std::string_view picture, float value, End end = End::stay);
 void set_text_width(int columns);  // 40 or 80
 void set_text_mode();
 void hide_key_labels();
-void write_cell(int row, int column, int code);            // code 0-255
+void write_cell(int row, int column, int code);                 // code 0-255
 void write_cell_attribute(int row, int column, int attribute);  // attribute 0-255
 // which 0: the character code; otherwise the attribute.
 [[nodiscard]] int read_cell(int row, int column, int which = 0);

@@ -27,14 +27,14 @@ namespace console {
 // reads 0). Returns false for anything else; used by line input.
 [[nodiscard]] bool parse_whole_number(std::string_view text, double& value);
 
-[[nodiscard]] std::string repeat_char(int n, int code);                 // n 0-32767, code 0-255
-[[nodiscard]] std::string repeat_char(int n, std::string_view text);    // first char of text
-[[nodiscard]] std::string blank_text(int n);                            // n 0-32767
-[[nodiscard]] std::string left_text(std::string_view text, int n);      // n >= 0
-[[nodiscard]] std::string right_text(std::string_view text, int n);     // n >= 0
+[[nodiscard]] std::string repeat_char(int n, int code);               // n 0-32767, code 0-255
+[[nodiscard]] std::string repeat_char(int n, std::string_view text);  // first char of text
+[[nodiscard]] std::string blank_text(int n);                          // n 0-32767
+[[nodiscard]] std::string left_text(std::string_view text, int n);    // n >= 0
+[[nodiscard]] std::string right_text(std::string_view text, int n);   // n >= 0
 [[nodiscard]] std::string mid_text(std::string_view text, int start, int n);  // start >= 1
-[[nodiscard]] std::string char_of_code(int code);                       // code 0-255
-[[nodiscard]] int code_of_char(std::string_view text);                  // text not empty
+[[nodiscard]] std::string char_of_code(int code);                             // code 0-255
+[[nodiscard]] int code_of_char(std::string_view text);                        // text not empty
 [[nodiscard]] std::string upper_text(std::string_view text);
 [[nodiscard]] std::string lower_text(std::string_view text);
 // 1-based position of pattern in text at or after start (start >= 1), 0 when absent.

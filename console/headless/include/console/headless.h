@@ -17,6 +17,8 @@
 
 namespace console {
 
+class VirtualSoundPlayer;
+
 // One sounded queue entry on the virtual clock.
 struct SoundLogEntry {
   int frequency_hz = 0;  // 0: silence
@@ -86,7 +88,6 @@ class HeadlessHost final : public Host {
     Duration delay{};
     Delivery delivery = Delivery::when_waiting;
   };
-  class VirtualSound;
 
   void run_actions();
   [[nodiscard]] std::optional<Duration> next_due() const;
@@ -105,7 +106,7 @@ class HeadlessHost final : public Host {
   const Screen* live_screen_ = nullptr;
   Screen final_screen_;
   CursorView cursor_;
-  std::unique_ptr<VirtualSound> sound_;
+  std::unique_ptr<VirtualSoundPlayer> sound_;
 };
 
 // Runs `entry` on `host` (a headless host with its script set up).

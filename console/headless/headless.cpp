@@ -1,0 +1,140 @@
+#include "console/headless.h"
+
+#include <algorithm>
+
+#include "virtual_sound.h"
+
+namespace console {
+
+HeadlessHost::HeadlessHost()
+    : sound_(std::make_unique<VirtualSoundPlayer>([this] { return now_; })) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+HeadlessHost& HeadlessHost::type(std::string_view text, Duration delay, Delivery delivery) {
+  for (const char c : text) {
+    script_.push_back(
+        Step{HostKey{HostKey::Kind::character, static_cast<std::uint8_t>(c)}, {}, delay, delivery});
+  }
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::key(std::string_view key_text, Duration delay, Delivery delivery) {
+  if (key_text.size() == 2 && key_text[0] == '\0') {
+    return extended(static_cast<std::uint8_t>(key_text[1]), delay, delivery);
+  }
+  return type(key_text.substr(0, 1), delay, delivery);
+}
+
+HeadlessHost& HeadlessHost::extended(int scan_code, Duration delay, Delivery delivery) {
+  script_.push_back(Step{
+      HostKey{HostKey::Kind::extended, static_cast<std::uint8_t>(scan_code)}, {}, delay, delivery});
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::interrupt(Duration delay, Delivery delivery) {
+  script_.push_back(Step{HostKey{HostKey::Kind::interrupt, 0}, {}, delay, delivery});
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::then(std::function<void(const Screen&)> action) {
+  script_.push_back(Step{std::nullopt, std::move(action), {}, Delivery::when_waiting});
+  return *this;
+}
+
+HeadlessHost& HeadlessHost::snapshot(Screen& out) {
+  return then([&out](const Screen& screen) { out = screen; });
+}
+
+bool HeadlessHost::script_done() const {
+  return script_.empty();
+}
+
+void HeadlessHost::set_time_of_day(int hours, int minutes, int seconds, int hundredths) {
+  using namespace std::chrono;
+  start_of_day_ =
+      duration_cast<Duration>(hours * 1h + minutes * 1min + seconds * 1s + hundredths * 10ms) -
+      now_;
+}
+
+const Screen& HeadlessHost::screen() const {
+  if (shut_down_ || live_screen_ == nullptr) return final_screen_;
+  return *live_screen_;
+}
+
+const std::vector<SoundLogEntry>& HeadlessHost::sound_log() const {
+  return sound_->log();
+}
+
+int HeadlessHost::beeps() const {
+  return sound_->beeps();
+}
+
+SoundPlayer& HeadlessHost::sound() {
+  return *sound_;
+}
+
+void HeadlessHost::present(const Screen& screen, const CursorView& cursor) {
+  live_screen_ = &screen;
+  cursor_ = cursor;
+}
+
+void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
+  while (!script_.empty()) {
+    Step& step = script_.front();
+    if (step.delivery == Delivery::at_time) {
+      if (now_ < last_delivery_ + step.delay) return;
+      out.push_back(*step.key);
+      last_delivery_ = now_;
+      script_.pop_front();
+      continue;
+    }
+    if (!waiting_for_key) return;
+    if (!step.key) {
+      if (live_screen_ != nullptr) step.action(*live_screen_);
+      script_.pop_front();
+      continue;
+    }
+    if (!wait_started_) wait_started_ = now_;
+    if (now_ < *wait_started_ + step.delay) return;
+    out.push_back(*step.key);
+    last_delivery_ = now_;
+    wait_started_.reset();
+    script_.pop_front();
+    return;  // the next waiting key waits for the next read of an empty buffer
+  }
+}
+
+std::optional<Duration> HeadlessHost::next_due() const {
+  if (script_.empty()) return std::nullopt;
+  const Step& step = script_.front();
+  if (step.delivery == Delivery::at_time) return last_delivery_ + step.delay;
+  if (step.key && wait_started_) return *wait_started_ + step.delay;
+  return std::nullopt;
+}
+
+void HeadlessHost::wait_until(Duration deadline) {
+  Duration target = deadline;
+  if (const auto due = next_due(); due && *due > now_ && *due < target) target = *due;
+  if (target > now_) now_ = target;
+  if (script_.empty()) {
+    if (!idle_) {
+      idle_ = true;
+      idle_since_ = now_;
+    } else if (now_ - idle_since_ > idle_limit_) {
+      throw HostStop{1, "script ran out"};
+    }
+  }
+}
+
+void HeadlessHost::shut_down(const Screen& final_screen) {
+  final_screen_ = final_screen;
+  shut_down_ = true;
+}
+
+RunResult run_headless(HeadlessHost& host, const std::function<void()>& entry,
+                       std::string_view name) {
+  return run_program(host, ProgramInfo{name}, entry);
+}
+
+}  // namespace console

@@ -1,0 +1,46 @@
+// The headless host's sound player: entries sound on the virtual clock and are logged.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "console/headless.h"
+#include "console/host.h"
+
+namespace console {
+
+class VirtualSoundPlayer final : public SoundPlayer {
+ public:
+  explicit VirtualSoundPlayer(std::function<Duration()> clock) : clock_(std::move(clock)) {}
+
+  [[nodiscard]] std::size_t capacity() const override { return 38; }
+  [[nodiscard]] bool try_push(SoundEntry entry) override;
+  [[nodiscard]] std::size_t pending() override;
+  void stop_all() override;
+  void beep() override { ++beeps_; }
+  void shut_down() override { stop_all(); }
+
+  [[nodiscard]] const std::vector<SoundLogEntry>& log() const { return log_; }
+  [[nodiscard]] int beeps() const { return beeps_; }
+  // When the oldest pending entry ends (for waits that jump the virtual clock).
+  [[nodiscard]] Duration next_end() const;
+
+ private:
+  struct Queued {
+    Duration start;
+    Duration end;
+    std::size_t log_index;
+  };
+  void drop_finished();
+
+  std::function<Duration()> clock_;
+  std::deque<Queued> queue_;
+  std::vector<SoundLogEntry> log_;
+  int beeps_ = 0;
+};
+
+// One unit of the sound queue: 1/400 second.
+inline constexpr Duration sound_unit = std::chrono::microseconds(2500);
+
+}  // namespace console

@@ -1,0 +1,113 @@
+#include "console_state.h"
+
+#include <chrono>
+
+#include "failure.h"
+#include "run_control.h"
+
+namespace console {
+
+namespace {
+ConsoleState* current = nullptr;
+}  // namespace
+
+ConsoleState& state() {
+  if (current == nullptr) fail("console (no program is running)");
+  return *current;
+}
+
+ConsoleState* exchange_current(ConsoleState* next) {
+  ConsoleState* previous = current;
+  current = next;
+  return previous;
+}
+
+CursorView cursor_view() {
+  const ConsoleState& s = *current;
+  const int width = s.screen.width();
+  return CursorView{s.row, s.column > width ? width : s.column,
+                    s.cursor_visible || s.line_input_active};
+}
+
+const Screen& current_screen() {
+  return state().screen;
+}
+
+namespace {
+
+void route_key(ConsoleState& s, const HostKey& key) {
+  switch (key.kind) {
+    case HostKey::Kind::interrupt:
+      // No program here handles Ctrl+C itself: it ends the program at once, cleanly.
+      throw HostStop{130, "interrupted"};
+    case HostKey::Kind::extended:
+      if (key.code >= 59 && key.code <= 68) {
+        FunctionKeyState& f = s.function_keys[static_cast<std::size_t>(key.code - 58)];
+        if (f.enabled || f.held) {
+          f.pending = true;
+          return;
+        }
+      }
+      if (s.type_ahead.size() < type_ahead_capacity) {
+        s.type_ahead.push_back(std::string{'\0', static_cast<char>(key.code)});
+      }
+      return;
+    case HostKey::Kind::character: {
+      char c = static_cast<char>(key.code);
+      if ((s.lock_flags & 64) != 0) {
+        if (c >= 'a' && c <= 'z') {
+          c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+          c = static_cast<char>(c - 'A' + 'a');
+        }
+      }
+      if (s.type_ahead.size() < type_ahead_capacity) s.type_ahead.emplace_back(1, c);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void collect_keys(bool waiting_for_key) {
+  ConsoleState& s = state();
+  s.incoming.clear();
+  s.host->collect_keys(s.incoming, waiting_for_key);
+  for (const HostKey& key : s.incoming) route_key(s, key);
+}
+
+void deliver_events() {
+  ConsoleState& s = state();
+  if (s.handler_running) return;
+  for (int key = 1; key <= 10; ++key) {
+    FunctionKeyState& f = s.function_keys[static_cast<std::size_t>(key)];
+    if (!f.enabled || !f.pending || f.held) continue;
+    f.pending = false;
+    f.held = true;
+    // A copy: the handler may register another one while it runs.
+    const FunctionKeyHandler handler = f.handler;
+    s.handler_running = true;
+    struct Running {
+      ConsoleState& s;
+      ~Running() { s.handler_running = false; }
+    } running{s};
+    if (handler) handler();
+    FunctionKeyState& after = s.function_keys[static_cast<std::size_t>(key)];
+    if (after.enabled) after.held = false;
+    return;  // one event per step boundary; a press during the handler waits for the next
+  }
+}
+
+void begin_operation() {
+  collect_keys(false);
+  deliver_events();
+}
+
+void idle_until(Duration deadline) {
+  ConsoleState& s = state();
+  s.host->present(s.screen, cursor_view());
+  if (s.host->now() < deadline) s.host->wait_until(deadline);
+  collect_keys(false);
+}
+
+}  // namespace console

@@ -1,0 +1,28 @@
+// Shared set-up for console tests: a headless host and a body run as the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "console/headless.h"
+#include "console/keyboard.h"
+#include "console/run.h"
+#include "console/screen.h"
+#include "console/screen_expect.h"
+
+namespace console::testing {
+
+using namespace std::chrono_literals;
+
+// Runs `body` as a program on `host`; the body's own EXPECTs run inside it.
+inline RunResult run_body(HeadlessHost& host, const std::function<void()>& body) {
+  return run_headless(host, body);
+}
+
+inline RunResult run_body(const std::function<void()>& body) {
+  HeadlessHost host;
+  return run_headless(host, body);
+}
+
+}  // namespace console::testing

@@ -1,0 +1,80 @@
+// Out-of-range arguments end the program with error 5 and a report naming the operation.
+#include <functional>
+#include <string>
+
+#include "console/sound.h"
+#include "console_fixture.h"
+
+namespace console::testing {
+namespace {
+
+struct BadCall {
+  const char* operation;
+  std::function<void()> call;
+};
+
+TEST(Failure, IllegalArgumentsEndTheProgramWithError5) {
+  const BadCall cases[] = {
+      {"locate", [] { locate(0, 1); }},
+      {"locate", [] { locate(26, 1); }},
+      {"locate", [] { locate(1, 0); }},
+      {"locate", [] { locate(1, 81); }},
+      {"locate", [] { locate({}, {}, 2); }},
+      {"locate",
+       [] {
+         set_text_width(40);
+         locate(1, 41);
+       }},
+      {"set_colour", [] { set_colour(32, 0); }},
+      {"set_colour", [] { set_colour(-1, 0); }},
+      {"set_colour", [] { set_colour(7, 16); }},
+      {"set_colour", [] { set_colour(7, 0, 16); }},
+      {"set_text_width", [] { set_text_width(60); }},
+      {"print_using", [] { print_using("no field", 1.0F); }},
+      {"print_number", [] { print_number(40000); }},
+      {"write_cell", [] { write_cell(26, 1, 65); }},
+      {"write_cell", [] { write_cell(1, 1, 256); }},
+      {"write_cell_attribute", [] { write_cell_attribute(1, 81, 7); }},
+      {"write_cell_attribute", [] { write_cell_attribute(1, 1, -1); }},
+      {"read_cell", [] { (void)read_cell(0, 1); }},
+      {"read_cell", [] { (void)read_cell(25, 81); }},
+      {"write_screen_byte", [] { write_screen_byte(4000, 1); }},
+      {"read_screen_byte", [] { (void)read_screen_byte(-1); }},
+      {"on_function_key", [] { on_function_key(11, [] {}); }},
+      {"enable_function_key", [] { enable_function_key(0); }},
+      {"disable_function_key", [] { disable_function_key(11); }},
+      {"code_of_char", [] { (void)code_of_char(""); }},
+  };
+  for (const BadCall& c : cases) {
+    SCOPED_TRACE(c.operation);
+    HeadlessHost host;
+    bool went_on = false;
+    const RunResult result = run_body(host, [&] {
+      c.call();
+      went_on = true;
+    });
+    EXPECT_FALSE(went_on);
+    EXPECT_EQ(result.outcome, RunOutcome::error);
+    EXPECT_EQ(result.error_number, 5);
+    EXPECT_EQ(result.error_operation, c.operation);
+    EXPECT_NE(result.exit_status, 0);
+    EXPECT_TRUE(host.was_shut_down());
+    EXPECT_EQ(error_report(ProgramInfo{"demo"}, result),
+              std::string("demo: error 5 (illegal argument) in ") + c.operation);
+  }
+}
+
+TEST(Failure, EndProgramIsASuccessAndKeepsTheScreen) {
+  HeadlessHost host;
+  const RunResult result = run_body(host, [] {
+    print_text("last words");
+    end_program();
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::ended);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(error_report(ProgramInfo{"demo"}, result), "");
+  EXPECT_TRUE(rows_are(host.screen(), 1, {"last words"}));
+}
+
+}  // namespace
+}  // namespace console::testing

@@ -1,0 +1,345 @@
+// Keys, the type-ahead buffer, function-key events, locks, pauses, restart and end.
+#include <string>
+#include <vector>
+
+#include "console_fixture.h"
+
+namespace console::testing {
+namespace {
+
+const std::string f10 = extended_key(scan::f10);
+
+TEST(Keys, ReadKeyReturnsEachKeyOnceThenNothing) {
+  HeadlessHost host;
+  host.type("a");
+  run_body(host, [] {
+    EXPECT_EQ(wait_key(), "a");
+    EXPECT_EQ(read_key(), "");
+  });
+}
+
+TEST(Keys, ExtendedKeysArriveAsZeroAndTheScanCode) {
+  HeadlessHost host;
+  host.extended(scan::up).extended(scan::page_down).extended(scan::f10);
+  run_body(host, [] {
+    EXPECT_EQ(wait_key(), std::string("\0\x48", 2));
+    EXPECT_EQ(wait_key(), std::string("\0\x51", 2));
+    EXPECT_EQ(wait_key(), std::string("\0\x44", 2));  // F10 with no trapping
+  });
+}
+
+TEST(Keys, TypeAheadKeepsTypingOrder) {
+  HeadlessHost host;
+  host.type("xyz", 0ms, HeadlessHost::Delivery::at_time);
+  run_body(host, [] {
+    pause_steps(10);
+    EXPECT_EQ(read_key(), "x");
+    EXPECT_EQ(read_key(), "y");
+    EXPECT_EQ(read_key(), "z");
+    EXPECT_EQ(read_key(), "");
+  });
+}
+
+TEST(Keys, TypeAheadHoldsAtLeastFifteenKeys) {
+  HeadlessHost host;
+  host.type("abcdefghijklmnopqrst", 0ms, HeadlessHost::Delivery::at_time);
+  run_body(host, [] {
+    pause_steps(1);
+    std::string got;
+    for (std::string key = read_key(); !key.empty(); key = read_key()) got += key;
+    EXPECT_EQ(got, "abcdefghijklmnopqrst");
+  });
+}
+
+TEST(Keys, CapsLockSwapsTheCaseOfLetters) {
+  HeadlessHost host;
+  host.type("aB1").type("aB1");
+  run_body(host, [&] {
+    set_keyboard_locks(64);
+    EXPECT_TRUE(host.caps_lock());
+    EXPECT_EQ(wait_key(), "A");
+    EXPECT_EQ(wait_key(), "b");
+    EXPECT_EQ(wait_key(), "1");
+    set_keyboard_locks(0);
+    EXPECT_FALSE(host.caps_lock());
+    EXPECT_EQ(wait_key(), "a");
+    EXPECT_EQ(wait_key(), "B");
+  });
+}
+
+TEST(Keys, PollingForAKeyWaitsOnTheClockNotTheProcessor) {
+  HeadlessHost host;
+  host.type("k", 2s);
+  int polls = 0;
+  run_body(host, [&] {
+    std::string key;
+    while ((key = read_key()).empty()) ++polls;
+    EXPECT_EQ(key, "k");
+  });
+  EXPECT_GE(host.elapsed(), 2s);
+  EXPECT_LT(host.elapsed(), 2s + 50ms);
+  EXPECT_LE(polls, 2 * 2000 / 10 + 5);  // each empty poll after the first sleeps ~10 ms
+}
+
+TEST(Keys, AProgramThatWaitsForeverIsStoppedWhenTheScriptRunsOut) {
+  HeadlessHost host;
+  host.type("a");
+  const RunResult result = run_body(host, [] {
+    (void)wait_key();
+    (void)wait_key();
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::stopped);
+  EXPECT_EQ(result.stop_reason, "script ran out");
+  EXPECT_NE(result.exit_status, 0);
+}
+
+TEST(Keys, InterruptEndsTheProgramCleanly) {
+  HeadlessHost host;
+  host.interrupt();
+  const RunResult result = run_body(host, [] {
+    print_text("running");
+    (void)wait_key();
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::stopped);
+  EXPECT_TRUE(host.was_shut_down());
+  EXPECT_TRUE(rows_are(host.screen(), 1, {"running"}));
+}
+
+TEST(Events, TrappedF10RunsItsHandlerDuringAKeyWaitAndTheWaitGoesOn) {
+  HeadlessHost host;
+  host.key(f10).type("q");
+  int calls = 0;
+  std::vector<std::string> keys;
+  run_body(host, [&] {
+    on_function_key(10, [&] { ++calls; });
+    enable_function_key(10);
+    keys.push_back(wait_key());
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(keys, std::vector<std::string>{"q"});
+}
+
+TEST(Events, RegisteringDoesNotEnableAndDisablingLetsTheKeyThrough) {
+  HeadlessHost host;
+  host.key(f10).key(f10).key(f10);
+  int calls = 0;
+  run_body(host, [&] {
+    on_function_key(10, [&] { ++calls; });
+    EXPECT_EQ(wait_key(), f10);
+    enable_function_key(10);
+    EXPECT_EQ(read_key(), "");  // the second F10 is trapped
+    (void)read_key();
+    EXPECT_EQ(calls, 1);
+    disable_function_key(10);
+    EXPECT_EQ(wait_key(), f10);
+  });
+}
+
+TEST(Events, PressesDuringTheHandlerRunItOnceMoreNotTwice) {
+  HeadlessHost host;
+  host.key(f10)
+      .key(f10, 10ms, HeadlessHost::Delivery::at_time)
+      .key(f10, 10ms, HeadlessHost::Delivery::at_time)
+      .type("e", 1s);
+  int calls = 0;
+  run_body(host, [&] {
+    on_function_key(10, [&] {
+      if (++calls == 1) pause_steps(100);  // both presses arrive while this runs
+    });
+    enable_function_key(10);
+    EXPECT_EQ(wait_key(), "e");
+  });
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(Events, TheLowestPendingKeyRunsFirstAndHandlersDoNotNest) {
+  HeadlessHost host;
+  host.extended(scan::f3, 10ms, HeadlessHost::Delivery::at_time)
+      .extended(scan::f1, 0ms, HeadlessHost::Delivery::at_time)
+      .type("z", 100ms);
+  std::string order;
+  run_body(host, [&] {
+    for (int k = 1; k <= 3; ++k) {
+      on_function_key(k, [&order, k] {
+        order += static_cast<char>('0' + k);
+        check_events();  // no nested delivery
+        order += '.';
+      });
+      enable_function_key(k);
+    }
+    EXPECT_EQ(wait_key(), "z");
+  });
+  EXPECT_EQ(order, "1.3.");
+}
+
+TEST(Events, AHandlerThatDisablesItsKeyDropsThePressesItHeld) {
+  HeadlessHost host;
+  host.key(f10).key(f10, 10ms, HeadlessHost::Delivery::at_time).key(f10, 1s);
+  int calls = 0;
+  run_body(host, [&] {
+    on_function_key(10, [&] {
+      ++calls;
+      pause_steps(100);  // the second press arrives while the key is held
+      disable_function_key(10);
+    });
+    enable_function_key(10);
+    EXPECT_EQ(wait_key(), f10);  // the third press: trapping is off now
+  });
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Pauses, AStepIsHalfAMillisecondAndF10InterruptsWithoutShorteningIt) {
+  HeadlessHost host;
+  host.key(f10, 100ms, HeadlessHost::Delivery::at_time);
+  Duration in_handler{};
+  run_body(host, [&] {
+    on_function_key(10, [&] {
+      const Duration start = host.now();
+      pause_steps(1000);  // the handler itself takes 0.5 s
+      in_handler = host.now() - start;
+    });
+    enable_function_key(10);
+    pause_steps(4000);
+  });
+  EXPECT_EQ(in_handler, 500ms);
+  EXPECT_EQ(host.elapsed(), 2500ms);
+  EXPECT_EQ(pause_step, 500us);
+}
+
+TEST(Clock, TimeStringRoundsAtFiftyHundredths) {
+  struct Case {
+    int h, m, s, hh;
+    const char* text;
+    float seconds;
+  };
+  const Case cases[] = {
+      {10, 5, 7, 62, "10:05:08", 36307.62F}, {10, 5, 7, 49, "10:05:07", 36307.49F},
+      {10, 5, 7, 50, "10:05:08", 36307.5F},  {23, 59, 59, 50, "24:00:00", 86399.5F},
+      {0, 0, 0, 0, "00:00:00", 0.0F},        {9, 59, 59, 99, "10:00:00", 35999.99F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    HeadlessHost host;
+    host.set_time_of_day(c.h, c.m, c.s, c.hh);
+    run_body(host, [&] {
+      EXPECT_EQ(time_string(), c.text);
+      EXPECT_EQ(timer_seconds(), c.seconds);
+    });
+  }
+}
+
+TEST(Clock, TimerFollowsTheVirtualClockAndPollingItSleeps) {
+  HeadlessHost host;
+  host.set_time_of_day(12, 0, 0, 0);
+  int reads = 0;
+  run_body(host, [&] {
+    const float start = timer_seconds();
+    while (timer_seconds() < start + 1.0F) ++reads;
+  });
+  EXPECT_GE(host.elapsed(), 1s);
+  EXPECT_LT(host.elapsed(), 1s + 20ms);
+  EXPECT_LT(reads, 150);
+}
+
+TEST(Random, ReferenceGeneratorSequence) {
+  run_body([] {
+    EXPECT_EQ(random_unit(), 1547971.0F / 16777216.0F);
+    EXPECT_EQ(random_unit(), 5541498.0F / 16777216.0F);
+    EXPECT_EQ(random_unit(), 7297877.0F / 16777216.0F);
+  });
+}
+
+TEST(Random, SeedReplacesTheMiddleBitsAndRepeats) {
+  std::vector<float> first;
+  std::vector<float> second;
+  for (auto* out : {&first, &second}) {
+    run_body([&] {
+      seed_random(37);  // words 0x4042 ^ 0x8000 = 0xC042 replace bits 8-23 of 327680
+      for (int i = 0; i < 5; ++i) out->push_back(random_unit());
+    });
+  }
+  EXPECT_EQ(first, second);
+  const std::uint32_t s = (0xC04200U * 214013U + 2531011U) & 0xFFFFFFU;
+  EXPECT_EQ(first[0], static_cast<float>(s) / 16777216.0F);
+  for (const float v : first) {
+    EXPECT_GE(v, 0.0F);
+    EXPECT_LT(v, 1.0F);
+  }
+}
+
+TEST(Restart, RunsTheProgramAgainKeepingScreenTypeAheadAndRandomState) {
+  HeadlessHost host;
+  host.type("ab", 0ms, HeadlessHost::Delivery::at_time);
+  int runs = 0;
+  int handler_calls = 0;
+  float before = 0;
+  float after = 0;
+  const RunResult result = run_body(host, [&] {
+    ++runs;
+    if (runs == 1) {
+      on_function_key(10, [&] { ++handler_calls; });
+      enable_function_key(10);
+      set_colour(14, 1);
+      print_text("first run");
+      pause_steps(1);
+      EXPECT_EQ(read_key(), "a");
+      before = random_unit();
+      restart_program();
+    }
+    EXPECT_TRUE(rows_are(current_screen(), 1, {"first run"}));
+    EXPECT_EQ(read_key(), "b");
+    after = random_unit();
+    print_text("!");
+    end_program();
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(result.restarts, 1);
+  EXPECT_EQ(result.outcome, RunOutcome::ended);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(host.screen().at(1, 10), (Cell{'!', 0x1E}));
+  EXPECT_EQ(handler_calls, 0);
+}
+
+TEST(Restart, RestartClearsFunctionKeyRegistrations) {
+  HeadlessHost host;
+  host.key(f10).key(f10);
+  int runs = 0;
+  int calls = 0;
+  run_body(host, [&] {
+    if (++runs == 1) {
+      on_function_key(10, [&] {
+        ++calls;
+        restart_program();  // from inside a handler inside a key wait
+      });
+      enable_function_key(10);
+      (void)wait_key();
+    }
+    EXPECT_EQ(wait_key(), f10);  // no longer trapped
+    end_program();
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Restart, EndFromAHandlerInsideAKeyWaitUnwindsEverything) {
+  HeadlessHost host;
+  host.key(f10);
+  int destroyed = 0;
+  struct Guard {
+    int& n;
+    ~Guard() { ++n; }
+  };
+  const RunResult result = run_body(host, [&] {
+    Guard guard{destroyed};
+    on_function_key(10, [] { end_program(); });
+    enable_function_key(10);
+    (void)wait_key();
+    ADD_FAILURE() << "end_program returned";
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::ended);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(host.was_shut_down());
+}
+
+}  // namespace
+}  // namespace console::testing
