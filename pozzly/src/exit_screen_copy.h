@@ -83,23 +83,20 @@ constexpr bool starts_with_blanks(std::string_view text, std::size_t blanks) {
   return text[blanks] != ' ';
 }
 
-constexpr const ExitBodyLine* body_line(int row) {
-  for (const ExitBodyLine& line : exit_body_lines) {
-    if (line.row == row) return &line;
-  }
-  return nullptr;
-}
-
 // Every highlight lies on a body line, over blanks only.
 constexpr bool highlights_fit_gaps() {
   for (const ExitHighlight& word : exit_highlights) {
-    const ExitBodyLine* line = body_line(word.row);
-    if (line == nullptr) return false;
-    const auto first = static_cast<std::size_t>(word.column - 1);
-    if (first + word.text.size() > line->text.size()) return false;
-    for (std::size_t i = 0; i < word.text.size(); ++i) {
-      if (line->text[first + i] != ' ') return false;
+    bool on_a_line = false;
+    for (const ExitBodyLine& line : exit_body_lines) {
+      if (line.row != word.row) continue;
+      on_a_line = true;
+      const auto first = static_cast<std::size_t>(word.column - 1);
+      if (first + word.text.size() > line.text.size()) return false;
+      for (std::size_t i = 0; i < word.text.size(); ++i) {
+        if (line.text[first + i] != ' ') return false;
+      }
     }
+    if (!on_a_line) return false;
   }
   return true;
 }
