@@ -1,4 +1,6 @@
 // Prompted line input with "Redo from start" for entries that do not fit the target.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,9 +114,15 @@ void input_line(std::string_view prompt, double& target) {
 }
 
 void input_line(std::string_view prompt, float& target) {
-  double value = 0;
-  input_line(prompt, value);
-  target = static_cast<float>(value);
+  // A number beyond single precision would be stored as infinity: ask again instead.
+  input_loop(prompt, [&](const std::string& line) {
+    double value = 0;
+    if (!parse_whole_number(line, value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+      return false;
+    }
+    target = static_cast<float>(value);
+    return true;
+  });
 }
 
 void input_line(std::string_view prompt, std::string& target) {

@@ -30,7 +30,7 @@ TEST(LineInput, NumberTargetReadsOneNumber) {
 }
 
 TEST(LineInput, MalformedNumbersAreAnsweredWithRedoFromStart) {
-  for (const char* bad : {"abc", "12a", "1,2", "1 2", "--1"}) {
+  for (const char* bad : {"abc", "12a", "1,2", "1 2", "--1", "1e39"}) {
     SCOPED_TRACE(bad);
     HeadlessHost host;
     host.type(bad).type(enter).type("7").type(enter);

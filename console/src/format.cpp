@@ -1,0 +1,258 @@
+#include "console/format.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace console {
+
+namespace {
+
+// A non-negative decimal value: 0.d1 d2 d3 ... scaled so that d1 stands at 10^exponent. Both the
+// number text and the pictures round this exact form, never a value already cut by the library's
+// own shortest-digits printing.
+struct Decimal {
+  std::string digits;  // significant digits without leading or trailing zeros; empty for zero
+  int exponent = 0;    // decimal place of the first digit
+
+  [[nodiscard]] bool is_zero() const { return digits.empty(); }
+  // The digit standing at 10^place ('0' outside the digits).
+  [[nodiscard]] char digit_at(int place) const {
+    const int index = exponent - place;
+    if (index < 0 || index >= static_cast<int>(digits.size())) return '0';
+    return digits[static_cast<std::size_t>(index)];
+  }
+};
+
+void strip_trailing_zeros(Decimal& decimal) {
+  while (!decimal.digits.empty() && decimal.digits.back() == '0') decimal.digits.pop_back();
+}
+
+// The exact decimal expansion of |value| (finite). A double has at most 767 significant decimal
+// digits, so asking std::to_chars for 780 makes the result exact rather than rounded.
+Decimal exact_decimal(double value) {
+  Decimal result;
+  value = std::fabs(value);
+  if (value == 0) return result;
+  constexpr int exact_precision = 780;
+  std::array<char, exact_precision + 32> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::scientific, exact_precision);
+  (void)error;  // the buffer always holds the text
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  const std::size_t e_position = text.find('e');
+  result.digits.reserve(exact_precision + 1);
+  for (const char c : text.substr(0, e_position)) {
+    if (c != '.') result.digits.push_back(c);
+  }
+  std::from_chars(text.data() + e_position + 1 + (text[e_position + 1] == '+' ? 1 : 0),
+                  text.data() + text.size(), result.exponent);
+  strip_trailing_zeros(result);
+  return result;
+}
+
+// Keeps the first `count` significant digits, rounding half up on the digits dropped (the
+// expansion is exact, so a first dropped digit of 5 or more means at least one half).
+Decimal round_to_digits(Decimal decimal, int count) {
+  if (count >= static_cast<int>(decimal.digits.size())) return decimal;
+  if (count < 0) return Decimal{};
+  const bool round_up = decimal.digits[static_cast<std::size_t>(count)] >= '5';
+  decimal.digits.resize(static_cast<std::size_t>(count));
+  if (round_up) {
+    int index = count - 1;
+    while (index >= 0 && decimal.digits[static_cast<std::size_t>(index)] == '9') {
+      decimal.digits[static_cast<std::size_t>(index)] = '0';
+      --index;
+    }
+    if (index >= 0) {
+      ++decimal.digits[static_cast<std::size_t>(index)];
+    } else {
+      decimal.digits.insert(decimal.digits.begin(), '1');
+      ++decimal.exponent;
+    }
+  }
+  strip_trailing_zeros(decimal);
+  if (decimal.is_zero()) decimal.exponent = 0;
+  return decimal;
+}
+
+// Rounds half up at the place 10^-decimals.
+Decimal round_to_places(const Decimal& decimal, int decimals) {
+  if (decimal.is_zero()) return decimal;
+  return round_to_digits(decimal, decimal.exponent + decimals + 1);
+}
+
+std::string non_finite_text(double value) {
+  if (std::isnan(value)) return " NAN";
+  return value < 0 ? "-INF" : " INF";
+}
+
+// The number text with `precision` significant digits: fixed notation while the digits and the
+// zeros the point needs fit in that many positions, otherwise scientific with `exponent_letter`.
+std::string number_text(double value, int precision, char exponent_letter) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  std::string text(1, value < 0 ? '-' : ' ');
+  const Decimal decimal = round_to_digits(exact_decimal(value), precision);
+  if (decimal.is_zero()) return text + "0";
+  const int n = static_cast<int>(decimal.digits.size());
+  const int e = decimal.exponent - (n - 1);  // the value is digits x 10^e
+  if (std::abs(e) <= precision && e + n <= precision) {
+    if (e >= 0) return text + decimal.digits + std::string(static_cast<std::size_t>(e), '0');
+    const int integer_digits = n + e;
+    if (integer_digits > 0) {
+      const auto split = static_cast<std::size_t>(integer_digits);
+      return text + decimal.digits.substr(0, split) + "." + decimal.digits.substr(split);
+    }
+    return text + "." + std::string(static_cast<std::size_t>(-integer_digits), '0') +
+           decimal.digits;
+  }
+  text += decimal.digits[0];
+  if (n > 1) text += "." + decimal.digits.substr(1);
+  text += exponent_letter;
+  text += decimal.exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(decimal.exponent);
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
+  return text;
+}
+
+// The number field of a picture: where it stands and what it asks for.
+struct Field {
+  std::size_t begin = 0;
+  std::size_t end = 0;        // one past the last field character
+  int integer_positions = 0;  // P: digit positions, "$$" as two, each comma as one
+  int decimals = 0;           // F
+  bool point = false;
+  bool dollar = false;
+  bool commas = false;
+};
+
+// Largest field print_using accepts, point and decimal places included.
+constexpr int max_field_positions = 24;
+
+std::optional<Field> find_field(std::string_view picture) {
+  const auto at = [&](std::size_t i) { return i < picture.size() ? picture[i] : '\0'; };
+  std::size_t start = 0;
+  while (start < picture.size()) {
+    const char c = picture[start];
+    if (c == '#' || (c == '$' && at(start + 1) == '$') || (c == '.' && at(start + 1) == '#')) {
+      break;
+    }
+    ++start;
+  }
+  if (start == picture.size()) return std::nullopt;
+
+  Field field;
+  field.begin = start;
+  std::size_t i = start;
+  if (picture[i] == '$') {
+    field.dollar = true;
+    field.integer_positions = 2;
+    i += 2;
+  }
+  for (; i < picture.size(); ++i) {
+    const char c = picture[i];
+    if (c == '#') {
+      ++(field.point ? field.decimals : field.integer_positions);
+    } else if (c == ',' && !field.point) {
+      field.commas = true;
+      ++field.integer_positions;
+    } else if (c == '.' && !field.point && at(i + 1) == '#') {
+      field.point = true;
+    } else {
+      break;
+    }
+  }
+  field.end = i;
+  return field;
+}
+
+// Integer digits of a rounded value, with a comma before every third digit from the point.
+std::string integer_part(const Decimal& decimal, int integer_digits, bool commas) {
+  std::string text;
+  for (int place = integer_digits - 1; place >= 0; --place) {
+    text += decimal.digit_at(place);
+    if (commas && place > 0 && place % 3 == 0) text += ',';
+  }
+  return text;
+}
+
+std::string fraction_part(const Decimal& decimal, const Field& field) {
+  if (!field.point) return {};
+  std::string text = ".";
+  for (int place = -1; place >= -field.decimals; --place) text += decimal.digit_at(place);
+  return text;
+}
+
+// The number as the field shows it, "%" included when it does not fit.
+std::string format_field(const Field& field, double value) {
+  if (!std::isfinite(value)) return "%" + non_finite_text(value);
+  const bool negative = value < 0;
+  const int sign_width = negative ? 1 : 0;
+  const int dollar_width = field.dollar ? 1 : 0;
+  const std::string sign = negative ? "-" : "";
+  const std::string dollar = field.dollar ? "$" : "";
+  const Decimal exact = exact_decimal(value);
+
+  const Decimal rounded = round_to_places(exact, field.decimals);
+  const int integer_digits = rounded.is_zero() ? 0 : std::max(0, rounded.exponent + 1);
+  const int separators = field.commas && integer_digits > 0 ? (integer_digits - 1) / 3 : 0;
+  const int needed = integer_digits + separators + dollar_width + sign_width;
+  const std::string digits =
+      integer_part(rounded, integer_digits, field.commas) + fraction_part(rounded, field);
+
+  if (needed <= field.integer_positions) {
+    int fill = field.integer_positions - needed;
+    std::string zero;
+    if (integer_digits == 0 && fill > 0) {
+      zero = "0";
+      --fill;
+    }
+    return std::string(static_cast<std::size_t>(fill), ' ') + sign + dollar + zero + digits;
+  }
+  if (needed - field.integer_positions <= 4) return "%" + sign + dollar + digits;
+
+  // Far too wide: a mantissa that keeps one position free for the sign, and an exponent.
+  const int mantissa_digits = std::max(1, field.integer_positions - (field.dollar ? 2 : 1));
+  const Decimal mantissa = round_to_digits(exact, mantissa_digits + field.decimals);
+  const int exponent = mantissa.exponent - (mantissa_digits - 1);
+  Decimal shifted = mantissa;
+  shifted.exponent = mantissa_digits - 1;
+  const int fill =
+      std::max(0, field.integer_positions - mantissa_digits - dollar_width - sign_width);
+  std::string text = "%" + std::string(static_cast<std::size_t>(fill), ' ') + sign + dollar +
+                     integer_part(shifted, mantissa_digits, false) + fraction_part(shifted, field);
+  text += exponent < 0 ? "E-" : "E+";
+  if (std::abs(exponent) < 10) text += '0';
+  text += std::to_string(std::abs(exponent));
+  return text;
+}
+
+}  // namespace
+
+std::string format_single(float value) {
+  return number_text(value, 7, 'E');
+}
+
+std::string format_double(double value) {
+  return number_text(value, 16, 'D');
+}
+
+std::string format_integer(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(std::abs(static_cast<long long>(value)));
+}
+
+std::optional<std::string> format_using(std::string_view picture, double value) {
+  const std::optional<Field> field = find_field(picture);
+  if (!field) return std::nullopt;
+  const int positions = field->integer_positions + (field->point ? 1 : 0) + field->decimals;
+  if (positions > max_field_positions) return std::nullopt;
+  std::string text(picture.substr(0, field->begin));
+  text += format_field(*field, value);
+  text += picture.substr(field->end);
+  return text;
+}
+
+}  // namespace console

@@ -1,0 +1,91 @@
+// The code page 437 glyph table and its reverse lookup.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+namespace {
+
+TEST(Glyphs, EveryCodeComesBackFromItsGlyph) {
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    const auto byte = static_cast<std::uint8_t>(code);
+    // 0 and 255 show as blanks, and a typed blank is the blank 32.
+    const int expected = code == 0 || code == 255 ? 32 : code;
+    EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(byte)), std::optional<std::uint8_t>(expected));
+  }
+}
+
+TEST(Glyphs, NoCodeShowsAsAControlCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    const char32_t scalar = cp437_to_unicode(static_cast<std::uint8_t>(code));
+    EXPECT_GE(scalar, U' ');
+    EXPECT_FALSE(scalar >= 0x7F && scalar < 0xA0);
+  }
+}
+
+TEST(Glyphs, AsciiIsItself) {
+  for (char32_t c = 32; c <= 126; ++c) {
+    EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(c)), c);
+    EXPECT_EQ(unicode_to_cp437(c), std::optional<std::uint8_t>(c));
+  }
+}
+
+TEST(Glyphs, PicturesOfTheLowCodes) {
+  const std::u32string pictures = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+  ASSERT_EQ(pictures.size(), 32U);
+  for (int code = 0; code < 32; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(code)), pictures[code]);
+  }
+  EXPECT_EQ(cp437_to_unicode(127), U'⌂');
+  EXPECT_EQ(cp437_to_unicode(255), U' ');
+}
+
+TEST(Glyphs, ShadesBoxLinesAndBlocks) {
+  const std::u32string expected = U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀";  // 176-223
+  ASSERT_EQ(expected.size(), 48U);
+  for (int code = 176; code <= 223; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(code)), expected[code - 176]);
+  }
+}
+
+TEST(Glyphs, LettersAndSigns) {
+  EXPECT_EQ(cp437_to_unicode(128), U'Ç');
+  EXPECT_EQ(cp437_to_unicode(130), U'é');
+  EXPECT_EQ(cp437_to_unicode(156), U'£');
+  EXPECT_EQ(cp437_to_unicode(158), U'₧');
+  EXPECT_EQ(cp437_to_unicode(225), U'ß');
+  EXPECT_EQ(cp437_to_unicode(227), U'π');
+  EXPECT_EQ(cp437_to_unicode(241), U'±');
+  EXPECT_EQ(cp437_to_unicode(249), U'∙');
+  EXPECT_EQ(cp437_to_unicode(250), U'·');
+  EXPECT_EQ(cp437_to_unicode(254), U'■');
+}
+
+TEST(Glyphs, ScalarsOutsideTheTableHaveNoCode) {
+  EXPECT_EQ(unicode_to_cp437(0x01), std::nullopt);
+  EXPECT_EQ(unicode_to_cp437(0x1B), std::nullopt);
+  EXPECT_EQ(unicode_to_cp437(0x7F), std::nullopt);
+  EXPECT_EQ(unicode_to_cp437(0xA0), std::nullopt);
+  EXPECT_EQ(unicode_to_cp437(U'€'), std::nullopt);
+  EXPECT_EQ(unicode_to_cp437(0x1F600), std::nullopt);
+  EXPECT_EQ(unicode_to_cp437(U'╬'), std::optional<std::uint8_t>(206));
+}
+
+TEST(Glyphs, TextsBecomeUtf8ThroughTheTable) {
+  EXPECT_EQ(cp437_to_utf8("\xC9\xCD\xBB"), "╔═╗");
+  EXPECT_EQ(cp437_to_utf8(std::string("A\x01\x1B\0\xFF", 5)), "A☺←  ");
+  EXPECT_EQ(cp437_to_utf8("Price \x9C"
+                          "5"),
+            "Price £5");
+  EXPECT_EQ(cp437_to_utf8(""), "");
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,97 @@
+// console-format: shows the console's number text and picture output for lines of input.
+//
+// Each line of standard input is a number, or a picture, one tab and a number. The number is read
+// as the console reads numbers and stored in single precision, as the programs store it. Each
+// output line is the number text, or what print_using prints for the picture, between [ and ].
+// A picture print_using refuses gives the console's error report line in its place. Exit status:
+// 0 when every picture was good, 1 otherwise.
+//
+// Texts are code page 437 inside the console; the input is taken as UTF-8 where it is valid UTF-8
+// of a code page 437 glyph, and the output is written through the glyph table, so control bytes
+// in the input never reach a terminal as control sequences.
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/format.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "failure.h"
+
+namespace {
+
+// Length and scalar of the UTF-8 sequence at the start of `text`, when it is a valid one.
+std::optional<std::pair<std::size_t, char32_t>> decode_utf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t scalar = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    scalar = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    scalar = lead & 0x0F;
+  } else {
+    return std::nullopt;  // ASCII is handled by the caller; longer forms hold no glyph
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    scalar = (scalar << 6) | (next & 0x3F);
+  }
+  if (length == 3 && scalar < 0x800) return std::nullopt;  // overlong
+  return std::pair{length, scalar};
+}
+
+// The input line as code page 437: UTF-8 glyphs become their codes, other bytes stay as they are.
+std::string to_cp437(std::string_view line) {
+  std::string text;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const auto byte = static_cast<unsigned char>(line[pos]);
+    if (byte >= 0x80) {
+      if (const auto decoded = decode_utf8(line.substr(pos))) {
+        if (const auto code = console::unicode_to_cp437(decoded->second)) {
+          text += static_cast<char>(*code);
+          pos += decoded->first;
+          continue;
+        }
+      }
+    }
+    text += static_cast<char>(byte);
+    ++pos;
+  }
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  bool all_good = true;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::string text = to_cp437(line);
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string::npos) {
+      const auto value = static_cast<float>(console::text_to_number(text));
+      std::cout << '[' << console::cp437_to_utf8(console::number_to_text(value)) << "]\n";
+      continue;
+    }
+    const std::string_view picture = std::string_view(text).substr(0, tab);
+    const auto value = static_cast<float>(console::text_to_number(text.substr(tab + 1)));
+    if (const auto output = console::format_using(picture, value)) {
+      std::cout << '[' << console::cp437_to_utf8(*output) << "]\n";
+    } else {
+      std::cout << console::error_report_line("console-format", "print_using",
+                                              console::illegal_argument)
+                << '\n';
+      all_good = false;
+    }
+  }
+  std::cout.flush();
+  return all_good ? 0 : 1;
+}
