@@ -50,6 +50,16 @@ int pair_of(float draw) {
   return static_cast<int>(std::floor(draw * 10.0F));
 }
 
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
+std::string blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
+
 std::string f10() {
   return console::extended_key(console::scan::f10);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct Forecast {
 [[nodiscard]] int pair_of(float draw);
 
 [[nodiscard]] std::string f10();
+
+// The texts one after the other. (Built by appending: g++ 12 at -O2 warns falsely about
+// "literal" + std::string.)
+[[nodiscard]] std::string cat(std::initializer_list<std::string_view> parts);
+// n blanks.
+[[nodiscard]] std::string blanks(std::size_t n);
 
 // Row `row` of the screen as UTF-8 without trailing blanks.
 [[nodiscard]] std::string row_text(const console::Screen& screen, int row);

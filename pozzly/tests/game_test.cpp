@@ -117,11 +117,13 @@ TEST(Game, TenWellsEndInTheFinalStatement) {
     for (int slot = 1; slot <= 10; ++slot) {
       SCOPED_TRACE(slot);
       const int row = 4 + slot;
-      EXPECT_TRUE(text_at(final_screen, row, 19, (slot < 10 ? " " : "") + std::to_string(slot)));
+      EXPECT_TRUE(
+          text_at(final_screen, row, 19, cat({slot < 10 ? " " : "", std::to_string(slot)})));
       EXPECT_TRUE(text_at(final_screen, row, 31,
                           player.income_net_profits[static_cast<std::size_t>(slot - 1)]));
-      EXPECT_TRUE(text_at(final_screen, row, 45,
-                          "    " + player.income_reserves[static_cast<std::size_t>(slot - 1)]));
+      EXPECT_TRUE(
+          text_at(final_screen, row, 45,
+                  cat({"    ", player.income_reserves[static_cast<std::size_t>(slot - 1)]})));
     }
     EXPECT_FALSE(row_has(final_screen, 19, "30 Days"));
     EXPECT_TRUE(text_at(final_screen, 22, 23, "Would You Like To Play Again? <Y/N>"));
@@ -258,9 +260,9 @@ TEST(Game, F10ThenNoDuringTheFractureQuestionKeepsTheQuestionWaiting) {
 
   EXPECT_EQ(stage_of(asked), Stage::fracture);
   EXPECT_EQ(row_text(leave_question, 25),
-            std::string(21, ' ') + "Do You Wish To Leave This Game? <Y/N>");
+            cat({blanks(21), "Do You Wish To Leave This Game? <Y/N>"}));
   EXPECT_TRUE(attribute_at(leave_question, 25, 22, 37, 15));
-  EXPECT_EQ(row_text(after_no, 25), std::string(23, ' ') + " Strike <F10> To Leave This Game");
+  EXPECT_EQ(row_text(after_no, 25), cat({blanks(23), " Strike <F10> To Leave This Game"}));
   EXPECT_TRUE(attribute_at(after_no, 25, 24, 33, 0x70));
   // The rest of the drilling screen is as it was.
   for (int row = 1; row <= 24; ++row) {
@@ -321,7 +323,7 @@ TEST(Picker, LowerCaseLetterIsEchoedInUpperCase) {
   const Replay r = replay(7, {"N", "1", console::extended_key(console::scan::up), letter});
   ASSERT_EQ(stage_of(r.screen), Stage::map);
   EXPECT_EQ(row_text(r.screen, 24),
-            std::string(27, ' ') + "Please Pick A Drill Site.  " + site_keys(site).substr(0, 1));
+            cat({blanks(27), "Please Pick A Drill Site.  ", site_keys(site).substr(0, 1)}));
   EXPECT_TRUE(attribute_at(r.screen, 24, 28, 25, 14));
   EXPECT_TRUE(attribute_at(r.screen, 24, 55, 1, 3));
   const Replay geology = replay(7, {"N", letter, site_keys(site).substr(1, 1)});
@@ -334,7 +336,7 @@ TEST(Picker, NonDigitAfterTheLetterAsksAgain) {
     SCOPED_TRACE(second_key);
     const Replay r = replay(7, {"N", "C", second_key});
     ASSERT_EQ(stage_of(r.screen), Stage::map);
-    EXPECT_EQ(row_text(r.screen, 24), std::string(27, ' ') + "Please Pick A Drill Site.");
+    EXPECT_EQ(row_text(r.screen, 24), cat({blanks(27), "Please Pick A Drill Site."}));
   }
 }
 
@@ -343,7 +345,7 @@ TEST(Picker, ClosedSiteClearsTheRowAndAsksAgain) {
   ASSERT_GE(closed, 0);
   const Replay r = replay(7, joined({"N"}, pick(closed)));
   ASSERT_EQ(stage_of(r.screen), Stage::map);
-  EXPECT_EQ(row_text(r.screen, 24), std::string(27, ' ') + "Please Pick A Drill Site.");
+  EXPECT_EQ(row_text(r.screen, 24), cat({blanks(27), "Please Pick A Drill Site."}));
   const int open = open_site(7);
   const Replay geology = replay(7, joined(joined({"N"}, pick(closed)), pick(open)));
   EXPECT_EQ(stage_of(geology.screen), Stage::geology);

@@ -18,7 +18,7 @@ using console::testing::matches_golden;
 using console::testing::text_at;
 
 std::string golden(const char* name) {
-  return std::string(POZZLY_GOLDEN_DIR) + "/" + name;
+  return cat({POZZLY_GOLDEN_DIR, "/", name});
 }
 
 std::vector<std::string> pick(int site) {

@@ -43,8 +43,8 @@ std::string money(float amount) {
   }
   std::string cent_text = std::to_string(cents % 100);
   if (cent_text.size() < 2) cent_text.insert(0, "0");
-  std::string text = std::string(negative ? "-" : "") + "$" + digits + "." + cent_text;
-  return std::string(14 - text.size(), ' ') + text;
+  const std::string text = cat({negative ? "-" : "", "$", digits, ".", cent_text});
+  return cat({blanks(14 - text.size()), text});
 }
 
 TEST(Well, DryHoleWithoutDeeperTestCostsTheDrillingOnly) {
@@ -204,7 +204,7 @@ TEST(Well, TooShallowMessageStandsDuringItsPause) {
   (void)console::run_headless(host, pozzly::run, "pozzly");
   EXPECT_TRUE(text_at(in_pause, 23, 31, "You Must Go Deeper ")) << in_pause.to_utf8();
   EXPECT_TRUE(text_at(in_pause, 24, 27, "Strike Enter Key When Ready"));
-  EXPECT_EQ(row_text(after, 23), std::string(26, ' ') + "Enter New Test Depth :");
+  EXPECT_EQ(row_text(after, 23), cat({blanks(26), "Enter New Test Depth :"}));
   EXPECT_TRUE(text_at(after, 24, 27, "Strike Enter Key When Ready"));
   // Coming back from the message the prompt is in colour 3.
   EXPECT_EQ(attribute_of(after, 23, 27), 3);
@@ -261,9 +261,9 @@ TEST_P(Strike, IncomeStatementInSinglePrecision) {
   const Replay strike = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(strike.screen), Stage::strike) << strike.screen.to_utf8();
   EXPECT_TRUE(text_at(strike.screen, 24, 19,
-                      std::string("Well Will Produce") + c.oil_per_day + "Barrels Of Oil Per Day"));
-  EXPECT_TRUE(text_at(strike.screen, 25, 19,
-                      std::string(c.gas_per_day) + "Cubic Feet Of Natural Gas Per Day"));
+                      cat({"Well Will Produce", c.oil_per_day, "Barrels Of Oil Per Day"})));
+  EXPECT_TRUE(
+      text_at(strike.screen, 25, 19, cat({c.gas_per_day, "Cubic Feet Of Natural Gas Per Day"})));
 
   keys.emplace_back(" ");
   const Replay income = replay(scenario->second, keys);
@@ -272,7 +272,7 @@ TEST_P(Strike, IncomeStatementInSinglePrecision) {
   const float operating = 12.0F * static_cast<float>(k) + 1800.0F;
   const float total_cost = operating + 45000.0F + 120000.0F;
   EXPECT_TRUE(text_at(income.screen, 4, 22,
-                      "Well # " + std::to_string(scenario->given_up_sites.size() + 1) + " "));
+                      cat({"Well # ", std::to_string(scenario->given_up_sites.size() + 1), " "})));
   EXPECT_TRUE(text_at(income.screen, 6, 40, money(120000.0F)));
   EXPECT_TRUE(text_at(income.screen, 7, 40, money(45000.0F)));
   EXPECT_TRUE(text_at(income.screen, 8, 40, money(operating)));
