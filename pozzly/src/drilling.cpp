@@ -16,11 +16,9 @@ namespace pozzly {
 
 namespace {
 
-constexpr float cost_per_foot = 30.0F;
 constexpr float target_below_top_feet = 500.0F;
 constexpr float fracture_cost_per_foot = 10.0F;
 constexpr int max_tries = 3;
-constexpr std::size_t depth_entry_kept = 6;  // a key is kept while at most this many are held
 
 enum class Next { drill_step, deeper_question, new_test_depth, show, dry_hole, strike, stop };
 
@@ -43,8 +41,9 @@ void draw_drilling_screen(const WellState& well) {
   console::set_colour(12, 0);
   for (const RigRow& rig : rig_picture) {
     std::string text;
-    for (int i = 0; i < rig.length; ++i)
+    for (int i = 0; i < rig.length; ++i) {
       text += static_cast<char>(rig.codes[static_cast<std::size_t>(i)]);
+    }
     console::locate(rig.row, rig.column);
     console::print_text(text, console::End::newline);
   }
@@ -121,83 +120,6 @@ Next ask_deeper(OilGame& game) {
   console::set_colour(3, 0);
   read_yes_no(game);
   return game.yes_answer ? Next::new_test_depth : Next::dry_hole;
-}
-
-bool is_enter(const std::string& key) {
-  return key == "\r";
-}
-
-bool is_rub_out(const std::string& key) {
-  return key == "\b" || key == console::extended_key(console::scan::left);
-}
-
-// Reads the typed depth into depth_entry with its echo: Backspace and Left rub out the last
-// character, every other key (an extended key with both its characters) is echoed and kept
-// until more than six characters are held.
-void edit_depth_entry(WellState& well) {
-  well.depth_entry.clear();
-  for (;;) {
-    const std::string key = console::read_key();
-    if (key.empty()) {
-      console::check_events();
-      continue;
-    }
-    if (is_enter(key)) return;
-    if (is_rub_out(key)) {
-      if (!well.depth_entry.empty()) {
-        console::print_text(std::string{'\x1d', ' ', '\x1d'});
-        well.depth_entry.pop_back();
-      }
-      continue;
-    }
-    if (well.depth_entry.size() > depth_entry_kept) continue;
-    console::print_text(key);
-    well.depth_entry += key;
-  }
-}
-
-Next new_test_depth(OilGame& game) {
-  WellState& well = game.well;
-  bool from_top = true;
-  for (;;) {
-    if (from_top) {
-      blank_line(23);
-      blank_line(24);
-      console::set_colour(15, 0);
-      console::locate(24, 27);
-      console::print_text("Strike Enter Key When Ready");
-    }
-    // In colour 15 straight after the line above, in colour 3 after "You Must Go Deeper".
-    console::locate(23, 27);
-    console::print_text("Enter New Test Depth : ");
-    console::set_colour(3, 0);
-    edit_depth_entry(well);
-
-    console::locate(23, 1, 0);
-    console::print_spaces(79);
-    console::set_colour(3, 0);
-    const auto new_depth = static_cast<float>(console::text_to_number(well.depth_entry));
-
-    if (new_depth < well.depth) {
-      console::locate(23, 31);
-      console::print_text("You Must Go Deeper ");
-      pause();
-      blank_line(23);
-      from_top = false;
-      continue;
-    }
-    if (new_depth > well.zone_bottom) {
-      blank_line(24);
-      console::locate(23, 30);
-      console::print_text("You Are Past The Pay Zone");
-      pause();
-      from_top = true;
-      continue;
-    }
-    well.drill_cost = (new_depth - well.depth) * cost_per_foot + well.drill_cost;
-    well.depth = new_depth;
-    return Next::drill_step;
-  }
 }
 
 Next show(OilGame& game) {
@@ -292,7 +214,8 @@ void drill_well(OilGame& game) {
         next = ask_deeper(game);
         break;
       case Next::new_test_depth:
-        next = new_test_depth(game);
+        read_new_test_depth(game);
+        next = Next::drill_step;
         break;
       case Next::show:
         next = show(game);

@@ -10,7 +10,6 @@ namespace pozzly {
 namespace {
 
 constexpr float loan = 1'000'000.0F;
-constexpr float cost_per_foot = 30.0F;
 constexpr int frame_shade = 177;
 
 void print_at(int row, int column, std::string_view text) {

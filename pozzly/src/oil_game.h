@@ -14,6 +14,9 @@ inline constexpr int well_slots = 10;
 // Every dollar amount unless a screen names another picture.
 inline constexpr std::string_view money_picture = "$$########,.##";
 
+// Drilling costs $30 a foot.
+inline constexpr float cost_per_foot = 30.0F;
+
 // Site status values.
 inline constexpr int site_open = 0;
 inline constexpr int site_drilled = 1;
@@ -76,6 +79,9 @@ void pick_drill_site(OilGame& game);
 // One well.
 void show_geology_report(OilGame& game);
 void drill_well(OilGame& game);
+// Asks for a new test depth until one lies between the current depth and the zone bottom, then
+// charges the feet to it and makes it the current depth.
+void read_new_test_depth(OilGame& game);
 
 // Statements.
 void show_income_statement(OilGame& game);

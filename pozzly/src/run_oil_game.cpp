@@ -1,4 +1,6 @@
 // Start-up, the well loop and the end of a game.
+#include <utility>
+
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "oil_game.h"
