@@ -26,13 +26,13 @@ inline constexpr std::string_view exit_headline =
 //   Give your hand a rest and order the Burrowback Desk Mouse, the two-key pointing
 //   device with a curved shell and two quiet buttons, sealed ball and soft feet. It
 //    plugs right in, and uses no driver card. The Sketch Pad drawing tool is thrown
-//    in free so you can draw highlight or fill in color with one click. It also has
+//    in free to draw, shade, highlight or fill in color with one click. It also has
 //    hot keys for the menus of any text mode program which reads arrow keys.
 inline constexpr std::array<ExitBodyLine, 5> exit_body_lines{{
     {3, "Give      hand a rest and order                          , the two-key pointing"},
     {4, "device with a curved shell and two                                         . It"},
     {5, "                 and uses no        card. The Sketch Pad drawing tool is       "},
-    {6, "            you can draw           or               with one click.            "},
+    {6, "            draw, shade,           or               with one click.            "},
     {7, "          for the menus of any text mode program which reads arrow keys."},
 }};
 
@@ -45,7 +45,7 @@ inline constexpr std::array<ExitHighlight, 13> exit_highlights{{
     {5, 2, 10, "plugs right in,"},
     {5, 30, 13, "driver"},
     {5, 74, 15, "thrown"},
-    {6, 2, 15, "in free so"},
+    {6, 2, 15, "in free to"},
     {6, 26, 15, "highlight"},
     {6, 39, 14, "fill in color"},
     {6, 69, 15, "It also has"},
