@@ -208,6 +208,38 @@ TEST(Game, RunningOutOfMoneyEndsTheGameAtOnce) {
   EXPECT_TRUE(attribute_at(screen, 1, 15, 50, 2));
 }
 
+// Given up deep wells leave too little for a deeper test of a class-1 site: the money check
+// before the second drill step ends the game, with the well already counted.
+TEST(Game, RunningOutOfMoneyAtTheDeeperTest) {
+  for (int second = 0; second < 60; ++second) {
+    const Forecast f = forecast(second);
+    const std::vector<int> deep = open_sites(f.field, 3);
+    const std::vector<int> middle = open_sites(f.field, 2);
+    const std::vector<int> shallow = open_sites(f.field, 1);
+    if (deep.size() < 2 || middle.empty() || shallow.empty()) continue;
+    if (show_grade_of(f.draws[3], 1) != 1) continue;
+    SCOPED_TRACE(second);
+    // 1,000,000 - 315,000 - 315,000 - 225,000 leaves 145,000; the well costs 120,000 to 4500
+    // feet, and 900 feet more make 147,000.
+    std::vector<std::string> keys{"N"};
+    for (int site : {deep[0], deep[1], middle[0]}) add_given_up_well(keys, site);
+    keys = joined(keys, pick(shallow[0]));
+    keys = joined(keys, {"Y", "Y", "5", "4", "0", "0", "\r"});
+    const Replay r = replay(second, keys);
+    const console::Screen& screen = r.screen;
+    ASSERT_EQ(stage_of(screen), Stage::final_statement) << screen.to_utf8();
+    EXPECT_TRUE(text_at(screen, 7, 31, "  -$225,000.00"));
+    EXPECT_TRUE(text_at(screen, 8, 31, "  -$145,000.00"));
+    EXPECT_TRUE(text_at(screen, 9, 31, "         $0.00"));
+    EXPECT_TRUE(text_at(screen, 15, 31, "-$1,000,000.00"));
+    EXPECT_TRUE(text_at(screen, 18, 23, "You Ran Out Of Money At  4833 Feet."));
+    // The frame keeps the colour the depth editor left: 3 on 0.
+    EXPECT_TRUE(attribute_at(screen, 1, 15, 50, 3));
+    return;
+  }
+  FAIL() << "no second of the minute fits";
+}
+
 TEST(Game, PlayingAgainStartsAFreshGame) {
   const RunOutScenario scenario = run_out_scenario(7);
   console::HeadlessHost host;
