@@ -80,18 +80,42 @@ void HeadlessHost::present(const Screen& screen, const CursorView& cursor) {
 }
 
 void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
+  const std::size_t before = out.size();
+  take_due_steps(out, waiting_for_key);
+  if (!waiting_for_key || out.size() != before) return;
+  if (spin()) take_due_steps(out, waiting_for_key);
+}
+
+bool HeadlessHost::spin() {
+  // A program that draws between its polls of the keys or the clock never sleeps; on a machine
+  // its loop would take time, so every so many fruitless polls at one instant cost a little
+  // virtual time (delayed keys come due, the clock moves, the idle limit can stop it).
+  if (now_ != spin_time_) {
+    spin_time_ = now_;
+    spin_polls_ = 0;
+  }
+  if (++spin_polls_ < polls_per_spin_step) return false;
+  spin_polls_ = 0;
+  wait_until(now_ + spin_step);
+  spin_time_ = now_;
+  return true;
+}
+
+void HeadlessHost::take_due_steps(std::vector<HostKey>& out, bool waiting_for_key) {
   while (!script_.empty()) {
     Step& step = script_.front();
     if (step.delivery == Delivery::at_time) {
       if (now_ < last_delivery_ + step.delay) return;
       out.push_back(*step.key);
       last_delivery_ = now_;
+      idle_ = false;
       script_.pop_front();
       continue;
     }
     if (!waiting_for_key) return;
     if (!step.key) {
       if (live_screen_ != nullptr) step.action(*live_screen_);
+      idle_ = false;
       script_.pop_front();
       continue;
     }
@@ -99,6 +123,7 @@ void HeadlessHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key)
     if (now_ < *wait_started_ + step.delay) return;
     out.push_back(*step.key);
     last_delivery_ = now_;
+    idle_ = false;
     wait_started_.reset();
     script_.pop_front();
     return;  // the next waiting key waits for the next read of an empty buffer
@@ -114,17 +139,26 @@ std::optional<Duration> HeadlessHost::next_due() const {
 }
 
 void HeadlessHost::wait_until(Duration deadline) {
+  // Idle time counts from the first wait with nothing left to deliver; keys the test adds
+  // later (from inside the program) start the count afresh once they have run out.
+  if (!script_.empty()) {
+    idle_ = false;
+  } else if (!idle_) {
+    idle_ = true;
+    idle_since_ = now_;
+  }
   Duration target = deadline;
   if (const auto due = next_due(); due && *due > now_ && *due < target) target = *due;
   if (target > now_) now_ = target;
-  if (script_.empty()) {
-    if (!idle_) {
-      idle_ = true;
-      idle_since_ = now_;
-    } else if (now_ - idle_since_ > idle_limit_) {
-      throw HostStop{1, "script ran out"};
-    }
-  }
+  if (idle_ && now_ - idle_since_ > idle_limit_) throw HostStop{1, "script ran out"};
+}
+
+Duration HeadlessHost::time_since_midnight() {
+  (void)spin();
+  // The machine clock goes back to 0 at midnight.
+  constexpr Duration day = std::chrono::hours(24);
+  const Duration time = (start_of_day_ + now_) % day;
+  return time < Duration::zero() ? time + day : time;
 }
 
 void HeadlessHost::shut_down(const Screen& final_screen) {

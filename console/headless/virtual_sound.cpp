@@ -23,6 +23,11 @@ std::size_t VirtualSoundPlayer::pending() {
   return queue_.size();
 }
 
+Duration VirtualSoundPlayer::time_to_next_change() {
+  drop_finished();
+  return queue_.empty() ? Duration::zero() : queue_.front().end - clock_();
+}
+
 void VirtualSoundPlayer::stop_all() {
   const Duration now = clock_();
   // Entries that had not started never sounded; the one sounding is cut where it stands.

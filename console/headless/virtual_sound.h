@@ -17,6 +17,8 @@ class VirtualSoundPlayer final : public SoundPlayer {
   [[nodiscard]] std::size_t capacity() const override { return 38; }
   [[nodiscard]] bool try_push(SoundEntry entry) override;
   [[nodiscard]] std::size_t pending() override;
+  // Exact on the virtual clock: until the oldest pending entry ends.
+  [[nodiscard]] Duration time_to_next_change() override;
   void stop_all() override;
   void beep() override { ++beeps_; }
   void shut_down() override { stop_all(); }

@@ -63,8 +63,8 @@ std::string extended_key(int scan_code) {
 std::string read_key() {
   begin_operation();
   ConsoleState& s = state();
+  s.host->present(s.screen, cursor_view());
   if (s.type_ahead.empty()) {
-    s.host->present(s.screen, cursor_view());
     collect_keys(true);
     if (s.type_ahead.empty()) {
       rest_if_polling();
@@ -102,9 +102,10 @@ void disable_function_key(int key) {
   f.pending = false;
 }
 
+// Only delivers: a program's wait loops sleep in the read_key or timer_seconds they also call,
+// so check_events alone never stretches a step.
 void check_events() {
   begin_operation();
-  rest_if_polling();
 }
 
 void set_keyboard_locks(int flags) {

@@ -25,7 +25,8 @@ struct Echo {
 
 void erase_echo(const Echo& echo) {
   ConsoleState& s = state();
-  const long row = echo.row - (s.scroll_count - echo.scrolls);
+  // Row 25 is outside the window: scrolls since the echo did not move it.
+  const long row = echo.row > window_rows ? echo.row : echo.row - (s.scroll_count - echo.scrolls);
   s.row = row < 1 ? 1 : static_cast<int>(row);
   s.column = echo.column;
   if (row >= 1) s.screen.at(s.row, s.column) = Cell{32, s.attribute};
@@ -33,11 +34,13 @@ void erase_echo(const Echo& echo) {
 
 std::string read_line() {
   ConsoleState& s = state();
-  s.line_input_active = true;
+  // A handler may read a line while the program reads one: the outer line keeps its cursor.
   struct Active {
     ConsoleState& s;
-    ~Active() { s.line_input_active = false; }
-  } active{s};
+    bool before;
+    ~Active() { s.line_input_active = before; }
+  } active{s, s.line_input_active};
+  s.line_input_active = true;
   std::string line;
   std::vector<Echo> echoes;
   for (;;) {

@@ -28,11 +28,26 @@ void scroll_window(ConsoleState& s) {
   ++s.scroll_count;
 }
 
+// The adapter code, asked of the host once. No event delivery: set_colour uses it mid-operation.
+int adapter_code() {
+  ConsoleState& s = state();
+  if (s.adapter == 0) {
+    s.adapter = s.host->display_adapter();
+    if (!in_range(s.adapter, 1, 11)) s.adapter = 7;
+  }
+  return s.adapter;
+}
+
+bool monochrome() {
+  const int adapter = adapter_code();
+  return adapter == 1 || adapter == 2 || adapter == 4 || adapter == 6 || adapter == 8;
+}
+
 std::uint8_t compute_attribute(int foreground, int background) {
   const int blink = foreground >= 16 ? 128 : 0;
   int back = background % 8;
   const int fore = foreground % 16;
-  if (display_is_monochrome()) {
+  if (monochrome()) {
     // Only black-on-white (reverse video) keeps its background on a monochrome display.
     const bool reverse =
         (foreground == 0 || foreground == 8 || foreground == 16 || foreground == 24) &&
@@ -152,7 +167,7 @@ void locate(std::optional<int> row, std::optional<int> column, std::optional<int
   if (row) s.row = *row;
   if (column) {
     s.column = *column;
-  } else if (s.column > width()) {
+  } else if (row && s.column > width()) {
     s.column = width();  // a move of the row alone keeps the cursor on the screen
   }
   if (cursor_visible) s.cursor_visible = *cursor_visible == 1;
@@ -302,17 +317,13 @@ int read_screen_byte(int offset) {
 }
 
 int display_adapter_type() {
-  ConsoleState& s = state();
-  if (s.adapter == 0) {
-    s.adapter = s.host->display_adapter();
-    if (!in_range(s.adapter, 1, 11)) s.adapter = 7;
-  }
-  return s.adapter;
+  begin_operation();
+  return adapter_code();
 }
 
 bool display_is_monochrome() {
-  const int adapter = display_adapter_type();
-  return adapter == 1 || adapter == 2 || adapter == 4 || adapter == 6 || adapter == 8;
+  begin_operation();
+  return monochrome();
 }
 
 }  // namespace console

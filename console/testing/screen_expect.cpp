@@ -89,6 +89,9 @@ std::string side_by_side(int first_row, const std::vector<std::string>& expected
 
 ::testing::AssertionResult attribute_at(const Screen& screen, int row, int column, int length,
                                         int attribute) {
+  if (row < 1 || row > screen_rows || column < 1) {
+    return ::testing::AssertionFailure() << "(" << row << ", " << column << ") is off the screen";
+  }
   for (int c = column; c < column + length; ++c) {
     if (c > screen.width()) return ::testing::AssertionFailure() << "column " << c << " is off";
     const int actual = screen.at(row, c).attribute;
@@ -119,6 +122,10 @@ std::string side_by_side(int first_row, const std::vector<std::string>& expected
   }
   std::vector<std::string> expected;
   for (std::string line; std::getline(in, line);) expected.push_back(trim_right(line));
+  if (expected.size() > static_cast<std::size_t>(screen_rows)) {
+    return ::testing::AssertionFailure()
+           << path << " has " << expected.size() << " rows, a screen " << screen_rows;
+  }
   expected.resize(screen_rows);
   if (expected == actual) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "screen differs from " << path << "\n"

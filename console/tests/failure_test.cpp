@@ -31,6 +31,19 @@ TEST(Failure, IllegalArgumentsEndTheProgramWithError5) {
       {"set_colour", [] { set_colour(7, 0, 16); }},
       {"set_text_width", [] { set_text_width(60); }},
       {"print_using", [] { print_using("no field", 1.0F); }},
+      {"print_using", [] { print_using("", 1.0F); }},
+      {"print_using", [] { print_using(std::string(25, '#'), 1.0F); }},
+      {"print_using", [] { print_using("$$" + std::string(20, '#') + ".##", 1.0F); }},
+      {"read_cell",
+       [] {
+         set_text_width(40);
+         (void)read_cell(1, 41);
+       }},
+      {"write_screen_byte",
+       [] {
+         set_text_width(40);
+         write_screen_byte(2000, 1);
+       }},
       {"print_number", [] { print_number(40000); }},
       {"write_cell", [] { write_cell(26, 1, 65); }},
       {"write_cell", [] { write_cell(1, 1, 256); }},
@@ -54,6 +67,7 @@ TEST(Failure, IllegalArgumentsEndTheProgramWithError5) {
       went_on = true;
     });
     EXPECT_FALSE(went_on);
+    EXPECT_TRUE(rows_are(host.screen(), 1, {""}));  // nothing was printed before the report
     EXPECT_EQ(result.outcome, RunOutcome::error);
     EXPECT_EQ(result.error_number, 5);
     EXPECT_EQ(result.error_operation, c.operation);

@@ -1,4 +1,5 @@
 // Keys, the type-ahead buffer, function-key events, locks, pauses, restart and end.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ const std::string f10 = extended_key(scan::f10);
 TEST(Keys, ReadKeyReturnsEachKeyOnceThenNothing) {
   HeadlessHost host;
   host.type("a");
-  run_body(host, [] {
+  run_ended(host, [] {
     EXPECT_EQ(wait_key(), "a");
     EXPECT_EQ(read_key(), "");
   });
@@ -21,17 +22,51 @@ TEST(Keys, ReadKeyReturnsEachKeyOnceThenNothing) {
 TEST(Keys, ExtendedKeysArriveAsZeroAndTheScanCode) {
   HeadlessHost host;
   host.extended(scan::up).extended(scan::page_down).extended(scan::f10);
-  run_body(host, [] {
+  run_ended(host, [] {
     EXPECT_EQ(wait_key(), std::string("\0\x48", 2));
     EXPECT_EQ(wait_key(), std::string("\0\x51", 2));
     EXPECT_EQ(wait_key(), std::string("\0\x44", 2));  // F10 with no trapping
   });
 }
 
+TEST(Keys, EveryKeyTextHasItsLength) {
+  const std::vector<std::string> keys = {
+      "\b",
+      "\t",
+      "\r",
+      "\x1b",
+      "a",
+      "Z",
+      "7",
+      " ",
+      std::string(1, '\xe1'),
+      extended_key(scan::f1),
+      extended_key(scan::f3),
+      extended_key(scan::f9),
+      extended_key(scan::home),
+      extended_key(scan::end),
+      extended_key(scan::insert),
+      extended_key(scan::del),
+      extended_key(scan::page_up),
+      extended_key(84),  // Shift+F1
+  };
+  HeadlessHost host;
+  for (const std::string& key : keys) host.key(key);
+  std::vector<std::string> got;
+  run_ended(host, [&] {
+    for (std::size_t i = 0; i < keys.size(); ++i) got.push_back(wait_key());
+    EXPECT_EQ(read_key(), "");
+  });
+  EXPECT_EQ(got, keys);
+  for (const std::string& key : got) {
+    EXPECT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
+  }
+}
+
 TEST(Keys, TypeAheadKeepsTypingOrder) {
   HeadlessHost host;
   host.type("xyz", 0ms, HeadlessHost::Delivery::at_time);
-  run_body(host, [] {
+  run_ended(host, [] {
     pause_steps(10);
     EXPECT_EQ(read_key(), "x");
     EXPECT_EQ(read_key(), "y");
@@ -43,7 +78,7 @@ TEST(Keys, TypeAheadKeepsTypingOrder) {
 TEST(Keys, TypeAheadHoldsAtLeastFifteenKeys) {
   HeadlessHost host;
   host.type("abcdefghijklmnopqrst", 0ms, HeadlessHost::Delivery::at_time);
-  run_body(host, [] {
+  run_ended(host, [] {
     pause_steps(1);
     std::string got;
     for (std::string key = read_key(); !key.empty(); key = read_key()) got += key;
@@ -54,7 +89,7 @@ TEST(Keys, TypeAheadHoldsAtLeastFifteenKeys) {
 TEST(Keys, CapsLockSwapsTheCaseOfLetters) {
   HeadlessHost host;
   host.type("aB1").type("aB1");
-  run_body(host, [&] {
+  run_ended(host, [&] {
     set_keyboard_locks(64);
     EXPECT_TRUE(host.caps_lock());
     EXPECT_EQ(wait_key(), "A");
@@ -71,7 +106,7 @@ TEST(Keys, PollingForAKeyWaitsOnTheClockNotTheProcessor) {
   HeadlessHost host;
   host.type("k", 2s);
   int polls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     std::string key;
     while ((key = read_key()).empty()) ++polls;
     EXPECT_EQ(key, "k");
@@ -110,7 +145,7 @@ TEST(Events, TrappedF10RunsItsHandlerDuringAKeyWaitAndTheWaitGoesOn) {
   host.key(f10).type("q");
   int calls = 0;
   std::vector<std::string> keys;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] { ++calls; });
     enable_function_key(10);
     keys.push_back(wait_key());
@@ -123,15 +158,15 @@ TEST(Events, RegisteringDoesNotEnableAndDisablingLetsTheKeyThrough) {
   HeadlessHost host;
   host.key(f10).key(f10).key(f10);
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] { ++calls; });
     EXPECT_EQ(wait_key(), f10);
     enable_function_key(10);
     EXPECT_EQ(read_key(), "");  // the second F10 is trapped
-    (void)read_key();
+    check_events();
     EXPECT_EQ(calls, 1);
     disable_function_key(10);
-    EXPECT_EQ(wait_key(), f10);
+    EXPECT_EQ(wait_key(), f10);  // the third one is not
   });
 }
 
@@ -142,7 +177,7 @@ TEST(Events, PressesDuringTheHandlerRunItOnceMoreNotTwice) {
       .key(f10, 10ms, HeadlessHost::Delivery::at_time)
       .type("e", 1s);
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] {
       if (++calls == 1) pause_steps(100);  // both presses arrive while this runs
     });
@@ -158,7 +193,7 @@ TEST(Events, TheLowestPendingKeyRunsFirstAndHandlersDoNotNest) {
       .extended(scan::f1, 0ms, HeadlessHost::Delivery::at_time)
       .type("z", 100ms);
   std::string order;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     for (int k = 1; k <= 3; ++k) {
       on_function_key(k, [&order, k] {
         order += static_cast<char>('0' + k);
@@ -176,7 +211,7 @@ TEST(Events, AHandlerThatDisablesItsKeyDropsThePressesItHeld) {
   HeadlessHost host;
   host.key(f10).key(f10, 10ms, HeadlessHost::Delivery::at_time).key(f10, 1s);
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] {
       ++calls;
       pause_steps(100);  // the second press arrives while the key is held
@@ -188,11 +223,75 @@ TEST(Events, AHandlerThatDisablesItsKeyDropsThePressesItHeld) {
   EXPECT_EQ(calls, 1);
 }
 
+struct Operation {
+  const char* name;
+  std::function<void()> call;
+};
+
+TEST(Events, APendingPressRunsAtTheStartOfEveryConsoleOperation) {
+  const Operation operations[] = {
+      {"clear_screen", [] { clear_screen(); }},
+      {"locate", [] { locate(2, 2); }},
+      {"set_colour", [] { set_colour(7, 0); }},
+      {"print_text", [] { print_text("t"); }},
+      {"print_number", [] { print_number(1); }},
+      {"print_spaces", [] { print_spaces(1); }},
+      {"tab_to_column", [] { tab_to_column(5); }},
+      {"print_using", [] { print_using("##", 1.0F); }},
+      {"cursor_row", [] { (void)cursor_row(); }},
+      {"cursor_column", [] { (void)cursor_column(); }},
+      {"set_text_width", [] { set_text_width(80); }},
+      {"set_text_mode", [] { set_text_mode(); }},
+      {"hide_key_labels", [] { hide_key_labels(); }},
+      {"write_cell", [] { write_cell(3, 3, 65); }},
+      {"write_cell_attribute", [] { write_cell_attribute(3, 3, 7); }},
+      {"read_cell", [] { (void)read_cell(3, 3); }},
+      {"display_is_monochrome", [] { (void)display_is_monochrome(); }},
+      {"display_adapter_type", [] { (void)display_adapter_type(); }},
+      {"read_key", [] { (void)read_key(); }},
+      {"check_events", [] { check_events(); }},
+      {"timer_seconds", [] { (void)timer_seconds(); }},
+      {"time_string", [] { (void)time_string(); }},
+      {"random_unit", [] { (void)random_unit(); }},
+      {"seed_random", [] { seed_random(1); }},
+      {"set_keyboard_locks", [] { set_keyboard_locks(0); }},
+      {"pause_steps", [] { pause_steps(0); }},
+  };
+  for (const Operation& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    HeadlessHost host;
+    host.key(f10);
+    int calls = 0;
+    int calls_before = -1;
+    run_ended(host, [&] {
+      on_function_key(10, [&] { ++calls; });
+      enable_function_key(10);
+      EXPECT_EQ(read_key(), "");  // the press is collected here and waits as pending
+      calls_before = calls;
+      operation.call();
+    });
+    EXPECT_EQ(calls_before, 0);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST(Events, TheHandlerRunsBeforeTheOperationNotInsideIt) {
+  HeadlessHost host;
+  host.key(f10);
+  run_ended(host, [&] {
+    on_function_key(10, [] { print_text("H"); });
+    enable_function_key(10);
+    EXPECT_EQ(read_key(), "");
+    print_text("text");
+  });
+  EXPECT_TRUE(rows_are(host.screen(), 1, {"Htext"}));
+}
+
 TEST(Pauses, AStepIsHalfAMillisecondAndF10InterruptsWithoutShorteningIt) {
   HeadlessHost host;
   host.key(f10, 100ms, HeadlessHost::Delivery::at_time);
   Duration in_handler{};
-  run_body(host, [&] {
+  run_ended(host, [&] {
     on_function_key(10, [&] {
       const Duration start = host.now();
       pause_steps(1000);  // the handler itself takes 0.5 s
@@ -221,7 +320,7 @@ TEST(Clock, TimeStringRoundsAtFiftyHundredths) {
     SCOPED_TRACE(c.text);
     HeadlessHost host;
     host.set_time_of_day(c.h, c.m, c.s, c.hh);
-    run_body(host, [&] {
+    run_ended(host, [&] {
       EXPECT_EQ(time_string(), c.text);
       EXPECT_EQ(timer_seconds(), c.seconds);
     });
@@ -232,7 +331,7 @@ TEST(Clock, TimerFollowsTheVirtualClockAndPollingItSleeps) {
   HeadlessHost host;
   host.set_time_of_day(12, 0, 0, 0);
   int reads = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     const float start = timer_seconds();
     while (timer_seconds() < start + 1.0F) ++reads;
   });
@@ -242,7 +341,7 @@ TEST(Clock, TimerFollowsTheVirtualClockAndPollingItSleeps) {
 }
 
 TEST(Random, ReferenceGeneratorSequence) {
-  run_body([] {
+  run_ended([] {
     EXPECT_EQ(random_unit(), 1547971.0F / 16777216.0F);
     EXPECT_EQ(random_unit(), 5541498.0F / 16777216.0F);
     EXPECT_EQ(random_unit(), 7297877.0F / 16777216.0F);
@@ -253,7 +352,7 @@ TEST(Random, SeedReplacesTheMiddleBitsAndRepeats) {
   std::vector<float> first;
   std::vector<float> second;
   for (auto* out : {&first, &second}) {
-    run_body([&] {
+    run_ended([&] {
       seed_random(37);  // words 0x4042 ^ 0x8000 = 0xC042 replace bits 8-23 of 327680
       for (int i = 0; i < 5; ++i) out->push_back(random_unit());
     });
@@ -305,7 +404,7 @@ TEST(Restart, RestartClearsFunctionKeyRegistrations) {
   host.key(f10).key(f10);
   int runs = 0;
   int calls = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     if (++runs == 1) {
       on_function_key(10, [&] {
         ++calls;
@@ -319,6 +418,40 @@ TEST(Restart, RestartClearsFunctionKeyRegistrations) {
   });
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(calls, 1);
+}
+
+TEST(Restart, FromAHandlerInsideLineInputStartsCleanAndKeepsTheMachine) {
+  HeadlessHost host;
+  host.type("12").extended(scan::f1).extended(scan::f1).type("k");
+  int runs = 0;
+  int f1_calls = 0;
+  bool cursor_shown = true;
+  std::string second_key;
+  run_ended(host, [&] {
+    if (++runs == 1) {
+      set_keyboard_locks(64);
+      locate(5, 5, 0);
+      on_function_key(1, [&] {
+        ++f1_calls;
+        restart_program();
+      });
+      enable_function_key(1);
+      float value = 0;
+      input_line("n", value);
+      ADD_FAILURE() << "line input went on after the restart";
+    }
+    // Second run: F1 is an ordinary key again, the line input's cursor is gone, Caps Lock (the
+    // machine's) is still on.
+    EXPECT_EQ(wait_key(), extended_key(scan::f1));
+    cursor_shown = host.cursor().visible;
+    second_key = wait_key();
+    end_program();
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(f1_calls, 1);
+  EXPECT_FALSE(cursor_shown);
+  EXPECT_EQ(second_key, "K");
+  EXPECT_TRUE(host.caps_lock());
 }
 
 TEST(Restart, EndFromAHandlerInsideAKeyWaitUnwindsEverything) {

@@ -50,7 +50,7 @@ LeaveGameValues depth_charge_values(int& exits) {
 
 TEST(LeaveGame, HintOfTheOilGame) {
   int exits = 0;
-  run_body([&] {
+  run_ended([&] {
     use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     set_colour(14, 1);
@@ -72,7 +72,7 @@ TEST(LeaveGame, NoAnswerRestoresTheCursorAndTheWaitGoesOn) {
   host.key(f10).snapshot(asking).key(f10).type("x").type("n").type("k");
   int exits = 0;
   std::string key;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
@@ -113,7 +113,7 @@ TEST(LeaveGame, DepthChargeGameKeepsItsColourAndSkipsTheRestoreFromRow1) {
   Screen asking;
   host.key(f10).snapshot(asking).type("n").type("k");
   int exits = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(depth_charge_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
@@ -135,9 +135,9 @@ TEST(LeaveGame, DepthChargeGameKeepsItsColourAndSkipsTheRestoreFromRow1) {
 
 TEST(LeaveGame, DepthChargeGameRestoresACursorBelowRow1) {
   HeadlessHost host;
-  host.key(f10).type("N");
+  host.key(f10).type("N").type("k");
   int exits = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(depth_charge_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
@@ -148,12 +148,54 @@ TEST(LeaveGame, DepthChargeGameRestoresACursorBelowRow1) {
   });
 }
 
+struct RestoreCase {
+  const char* name;
+  bool oil;
+  int row;
+  int column;
+  int filled;  // characters printed from (row, column) before F10: 0, or to the end of the row
+  int after_row;
+  int after_column;
+};
+
+TEST(LeaveGame, TheCursorAfterANoAnswer) {
+  const RestoreCase cases[] = {
+      {"oil game, row 1", true, 1, 5, 0, 1, 5},
+      {"oil game, row 10", true, 10, 33, 0, 10, 33},
+      {"oil game, wrap pending on row 24", true, 24, 71, 10, 24, 1},
+      {"depth-charge game, row 1", false, 1, 5, 0, 25, 58},
+      {"depth-charge game, row 10", false, 10, 33, 0, 10, 33},
+      {"depth-charge game, wrap pending on row 1", false, 1, 71, 10, 2, 1},
+  };
+  for (const RestoreCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessHost host;
+    host.key(f10).type("n").type("k");
+    int exits = 0;
+    int row = 0;
+    int column = 0;
+    run_ended(host, [&] {
+      use_leave_game(c.oil ? oil_values(exits) : depth_charge_values(exits));
+      on_function_key(10, confirm_leave_game);
+      show_f10_hint();
+      locate(c.row, c.column);
+      print_text(std::string(static_cast<std::size_t>(c.filled), '='));
+      (void)wait_key();
+      row = cursor_row();
+      column = cursor_column();
+    });
+    EXPECT_EQ(row, c.after_row);
+    EXPECT_EQ(column, c.after_column);
+    EXPECT_EQ(exits, 0);
+  }
+}
+
 TEST(LeaveGame, AGameQuestionOnRow25IsReplacedByTheHintAndStillAnswered) {
   HeadlessHost host;
   host.key(f10).type("n").type("y");
   int exits = 0;
   std::string answer;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();

@@ -24,7 +24,7 @@ TEST(LineInput, NumberTargetReadsOneNumber) {
     HeadlessHost host;
     host.type(c.typed).type(enter);
     double value = -1;
-    run_body(host, [&] { input_line("n", value); });
+    run_ended(host, [&] { input_line("n", value); });
     EXPECT_EQ(value, c.value);
   }
 }
@@ -35,7 +35,7 @@ TEST(LineInput, MalformedNumbersAreAnsweredWithRedoFromStart) {
     HeadlessHost host;
     host.type(bad).type(enter).type("7").type(enter);
     float value = -1;
-    run_body(host, [&] {
+    run_ended(host, [&] {
       input_line("How many", value);
       EXPECT_EQ(cursor_row(), 5);
       EXPECT_EQ(cursor_column(), 1);
@@ -47,6 +47,18 @@ TEST(LineInput, MalformedNumbersAreAnsweredWithRedoFromStart) {
   }
 }
 
+TEST(LineInput, RedoFromStartKeepsItsLayoutWhileTheWindowScrolls) {
+  HeadlessHost host;
+  host.type("x").type(enter).type("3").type(enter);
+  float value = -1;
+  run_ended(host, [&] {
+    locate(23, 1);
+    input_line("Spots", value);
+  });
+  EXPECT_EQ(value, 3.0F);
+  EXPECT_TRUE(rows_are(host.screen(), 20, {"Spots? x", "", "Redo from start", "Spots? 3", ""}));
+}
+
 TEST(LineInput, EchoShowsTheCursorAndBackspaceErases) {
   HeadlessHost host;
   Screen typing;
@@ -54,7 +66,7 @@ TEST(LineInput, EchoShowsTheCursorAndBackspaceErases) {
   host.type("12").then([&](const Screen&) { cursor_shown = host.cursor().visible; });
   host.type(backspace).type("5").snapshot(typing).type(enter);
   float value = 0;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     locate(3, 10);
     input_line("", value);
     (void)read_key();
@@ -76,7 +88,7 @@ TEST(LineInput, BackspaceAtTheStartAndExtendedKeysChangeNothing) {
       .type("c")
       .type(enter);
   std::string text;
-  run_body(host, [&] { input_line("Name", text); });
+  run_ended(host, [&] { input_line("Name", text); });
   EXPECT_EQ(text, "c");
   EXPECT_TRUE(rows_are(host.screen(), 1, {"Name? c"}));
 }
@@ -85,13 +97,58 @@ TEST(LineInput, BackspaceFollowsTheEchoIntoTheRowAbove) {
   HeadlessHost host;
   host.type("xyz").type(backspace).type(backspace).type(backspace).type("q").type(enter);
   std::string text;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     locate(24, 77);
     input_line("", text);
   });
   EXPECT_EQ(text, "q");
   // "? " fills 77-78, x and y 79-80; z wrapped and scrolled the window.
   EXPECT_TRUE(rows_are(host.screen(), 23, {std::string(76, ' ') + "? q", ""}));
+}
+
+TEST(LineInput, BackspaceFindsAnEchoOnRow25AfterTheWindowScrolled) {
+  HeadlessHost host;
+  host.type("abcde").type(backspace).type(backspace).type("z").type(enter);
+  std::string text;
+  run_ended(host, [&] {
+    locate(23, 1);
+    print_text("above");
+    locate(25, 75);
+    input_line("", text);
+  });
+  EXPECT_EQ(text, "abcz");
+  // "? " fills 75-76 and a-d 77-80 of row 25, which never scrolls; e wrapped to row 24 and
+  // scrolled the window, so both erasures and the z must land where the echoes were. The
+  // newline after Enter, from row 25, scrolls once more.
+  EXPECT_TRUE(text_at(host.screen(), 25, 75, "? abcz"));
+  EXPECT_TRUE(rows_are(host.screen(), 21, {"above", "", "", ""}));
+}
+
+TEST(LineInput, ALineReadByAHandlerLeavesTheInterruptedLineItsCursor) {
+  HeadlessHost host;
+  bool shown_after_handler = false;
+  host.type("4")
+      .extended(scan::f1)
+      .type("9")
+      .type(enter)
+      .then([&](const Screen&) { shown_after_handler = host.cursor().visible; })
+      .type("2")
+      .type(enter);
+  float outer = 0;
+  float inner = 0;
+  run_ended(host, [&] {
+    on_function_key(1, [&] {
+      locate(10, 1);
+      input_line("inner", inner);
+    });
+    enable_function_key(1);
+    input_line("outer", outer);
+    (void)read_key();  // shows the screen with the line input over
+  });
+  EXPECT_EQ(inner, 9.0F);
+  EXPECT_EQ(outer, 42.0F);
+  EXPECT_TRUE(shown_after_handler);
+  EXPECT_FALSE(host.cursor().visible);
 }
 
 struct TextCase {
@@ -111,7 +168,7 @@ TEST(LineInput, TextTarget) {
     HeadlessHost host;
     host.type(c.typed).type(enter);
     std::string value = "unset";
-    run_body(host, [&] { input_line("Text", value); });
+    run_ended(host, [&] { input_line("Text", value); });
     EXPECT_EQ(value, c.value);
   }
 }
@@ -120,7 +177,7 @@ TEST(LineInput, ACommaOutsideQuotesIsASecondValue) {
   HeadlessHost host;
   host.type("a,b").type(enter).type("ab").type(enter);
   std::string value;
-  run_body(host, [&] { input_line("T", value); });
+  run_ended(host, [&] { input_line("T", value); });
   EXPECT_EQ(value, "ab");
   EXPECT_TRUE(rows_are(host.screen(), 1, {"T? a,b", "", "Redo from start", "T? ab"}));
 }
@@ -129,7 +186,7 @@ TEST(LineInput, LinesStopAt255Characters) {
   HeadlessHost host;
   host.type(std::string(300, 'k')).type(enter);
   std::string value;
-  run_body(host, [&] { input_line("", value); });
+  run_ended(host, [&] { input_line("", value); });
   EXPECT_EQ(value, std::string(255, 'k'));
 }
 

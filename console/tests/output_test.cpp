@@ -7,7 +7,7 @@ namespace console::testing {
 namespace {
 
 TEST(Output, StartsWithGreyOnBlackAtTheTopLeft) {
-  run_body([] {
+  run_ended([] {
     EXPECT_EQ(cursor_row(), 1);
     EXPECT_EQ(cursor_column(), 1);
     print_text("A");
@@ -17,7 +17,7 @@ TEST(Output, StartsWithGreyOnBlackAtTheTopLeft) {
 }
 
 TEST(Output, FullLineOnRow24DoesNotScrollUntilTheNextGlyph) {
-  run_body([] {
+  run_ended([] {
     locate(1, 1);
     print_text("top");
     locate(24, 1);
@@ -36,7 +36,7 @@ TEST(Output, FullLineOnRow24DoesNotScrollUntilTheNextGlyph) {
 }
 
 TEST(Output, NewlineOnRow25ScrollsTheWindowAndLeavesRow25) {
-  run_body([] {
+  run_ended([] {
     locate(2, 1);
     print_text("second");
     locate(25, 10);
@@ -49,7 +49,7 @@ TEST(Output, NewlineOnRow25ScrollsTheWindowAndLeavesRow25) {
 }
 
 TEST(Output, ClearScreenBlanksRow25InTheCurrentBackground) {
-  run_body([] {
+  run_ended([] {
     locate(25, 1);
     print_text("hint");
     set_colour(14, 1);
@@ -64,7 +64,7 @@ TEST(Output, ClearScreenBlanksRow25InTheCurrentBackground) {
 }
 
 TEST(Output, FitRuleMovesAnItemThatDoesNotFitToTheNextLine) {
-  run_body([] {
+  run_ended([] {
     locate(5, 79);
     print_number(5);
     EXPECT_TRUE(rows_are(current_screen(), 5, {""}));
@@ -81,7 +81,7 @@ TEST(Output, FitRuleMovesAnItemThatDoesNotFitToTheNextLine) {
 }
 
 TEST(Output, PrintSpacesCountsModuloTheWidth) {
-  run_body([] {
+  run_ended([] {
     locate(3, 1);
     print_spaces(80);
     EXPECT_EQ(cursor_column(), 1);
@@ -97,7 +97,7 @@ TEST(Output, PrintSpacesCountsModuloTheWidth) {
 }
 
 TEST(Output, TabToColumnPastTheTargetStartsANewLine) {
-  run_body([] {
+  run_ended([] {
     locate(4, 20);
     tab_to_column(15);
     EXPECT_EQ(cursor_row(), 5);
@@ -111,7 +111,7 @@ TEST(Output, TabToColumnPastTheTargetStartsANewLine) {
 }
 
 TEST(Output, NewlineWhileAWrapIsPendingMovesOneRow) {
-  run_body([] {
+  run_ended([] {
     locate(3, 1);
     print_text(std::string(80, '-'), End::newline);
     EXPECT_EQ(cursor_row(), 4);
@@ -160,7 +160,7 @@ TEST(Output, ControlCodesMoveTheCursor) {
   };
   for (const ControlCase& c : cases) {
     SCOPED_TRACE(c.name);
-    run_body([&] {
+    run_ended([&] {
       locate(c.start_row, c.start_column);
       print_text(std::string(1, static_cast<char>(c.code)));
       EXPECT_EQ(cursor_row(), c.row);
@@ -171,7 +171,7 @@ TEST(Output, ControlCodesMoveTheCursor) {
 
 TEST(Output, FormFeedBlanksTheWindowButNotRow25AndBellBeeps) {
   HeadlessHost host;
-  run_body(host, [] {
+  run_ended(host, [] {
     locate(25, 1);
     print_text("keep");
     locate(3, 3);
@@ -189,7 +189,7 @@ TEST(Output, FormFeedBlanksTheWindowButNotRow25AndBellBeeps) {
 }
 
 TEST(Output, GlyphCodesBelow32ArePrinted) {
-  run_body([] {
+  run_ended([] {
     print_text(std::string("\x01\x08\x1b\x06", 4));
     EXPECT_EQ(current_screen().at(1, 1).code, 1);
     EXPECT_EQ(current_screen().at(1, 2).code, 8);
@@ -218,7 +218,7 @@ TEST(Output, SetColourComputesTheAttribute) {
                                         << " on " << c.background);
       HeadlessHost host;
       host.set_adapter(adapter);
-      run_body(host, [&] {
+      run_ended(host, [&] {
         set_colour(c.foreground, c.background);
         print_text("x");
         EXPECT_EQ(current_screen().at(1, 1).attribute,
@@ -229,7 +229,7 @@ TEST(Output, SetColourComputesTheAttribute) {
 }
 
 TEST(Output, OmittedColourKeepsTheOtherAndBorderChangesNothing) {
-  run_body([] {
+  run_ended([] {
     set_colour(12, 1);
     set_colour({}, 2);
     print_text("a");
@@ -242,7 +242,7 @@ TEST(Output, OmittedColourKeepsTheOtherAndBorderChangesNothing) {
 
 TEST(Output, LocateKeepsOmittedPartsAndSetsTheCursorFlag) {
   HeadlessHost host;
-  run_body(host, [&] {
+  run_ended(host, [&] {
     locate(7, 30);
     locate({}, 5);
     EXPECT_EQ(cursor_row(), 7);
@@ -260,8 +260,22 @@ TEST(Output, LocateKeepsOmittedPartsAndSetsTheCursorFlag) {
   });
 }
 
+TEST(Output, LocateWithoutRowOrColumnKeepsAPendingWrap) {
+  HeadlessHost host;
+  run_ended(host, [&] {
+    locate(3, 1);
+    print_text(std::string(80, '-'));
+    locate({}, {}, 1);  // only the cursor flag: the wrap stays pending
+    EXPECT_EQ(cursor_row(), 4);
+    EXPECT_EQ(cursor_column(), 1);
+    print_text("z");
+    EXPECT_TRUE(text_at(current_screen(), 3, 80, "-"));
+    EXPECT_TRUE(rows_are(current_screen(), 4, {"z"}));
+  });
+}
+
 TEST(Output, TextWidthSwitchBlanksOnlyOnAChange) {
-  run_body([] {
+  run_ended([] {
     locate(5, 5);
     print_text("stay");
     set_text_width(80);
@@ -281,7 +295,7 @@ TEST(Output, TextWidthSwitchBlanksOnlyOnAChange) {
 }
 
 TEST(Output, CellsAreWrittenAndReadDirectly) {
-  run_body([] {
+  run_ended([] {
     set_colour(2, 0);
     locate(4, 4);
     write_cell(10, 20, 219);
@@ -302,6 +316,31 @@ TEST(Output, CellsAreWrittenAndReadDirectly) {
   });
 }
 
+TEST(Output, TheScreenImageFollowsTheWidth) {
+  run_ended([] {
+    set_text_width(40);
+    const int offset = 2 * 40 * (3 - 1) + 2 * (5 - 1);  // 80 bytes a row at width 40
+    write_screen_byte(offset, 'Q');
+    write_screen_byte(offset + 1, 0x4F);
+    EXPECT_EQ(current_screen().at(3, 5), (Cell{'Q', 0x4F}));
+    EXPECT_EQ(read_screen_byte(offset), 'Q');
+    EXPECT_EQ(read_screen_byte(1999), 7);  // the attribute of (25, 40)
+  });
+}
+
+TEST(Output, TheHostShowsThePendingWrapInTheLastColumn) {
+  HeadlessHost host;
+  run_ended(host, [&] {
+    locate(6, 1);
+    print_text(std::string(80, '-'));
+    (void)read_key();
+    EXPECT_EQ(host.cursor(), (CursorView{6, 80, false}));
+    print_text("+");
+    (void)read_key();
+    EXPECT_EQ(host.cursor(), (CursorView{7, 2, false}));
+  });
+}
+
 TEST(Output, DisplayKindComesFromTheHost) {
   for (const auto& [adapter, mono] : std::vector<std::pair<int, bool>>{{7, false},
                                                                        {1, true},
@@ -317,7 +356,7 @@ TEST(Output, DisplayKindComesFromTheHost) {
     SCOPED_TRACE(adapter);
     HeadlessHost host;
     host.set_adapter(adapter);
-    run_body(host, [&] {
+    run_ended(host, [&] {
       EXPECT_EQ(display_adapter_type(), adapter);
       EXPECT_EQ(display_is_monochrome(), mono);
     });
@@ -325,7 +364,7 @@ TEST(Output, DisplayKindComesFromTheHost) {
 }
 
 TEST(Output, PrintNumberAddsATrailingBlank) {
-  run_body([] {
+  run_ended([] {
     print_number(-12);
     print_number(0.5F);
     print_number(7, End::newline);
@@ -335,7 +374,7 @@ TEST(Output, PrintNumberAddsATrailingBlank) {
 }
 
 TEST(Output, PrintUsingPrintsWithoutTheFitRule) {
-  run_body([] {
+  run_ended([] {
     locate(2, 75);
     print_using("##", 5.0F);
     EXPECT_TRUE(text_at(current_screen(), 2, 75, " 5"));

@@ -48,6 +48,12 @@ class SoundPlayer {
   [[nodiscard]] virtual bool try_push(SoundEntry entry) = 0;
   // Entries queued or still sounding; 0 once the last one has actually been played.
   [[nodiscard]] virtual std::size_t pending() = 0;
+  // How long from now until pending() may next become smaller (the end of the entry sounding
+  // now), so that a wait can sleep exactly that long and ask again; zero when nothing is pending.
+  // Players that cannot tell answer a short polling interval.
+  [[nodiscard]] virtual Duration time_to_next_change() {
+    return pending() == 0 ? Duration::zero() : Duration{std::chrono::milliseconds(1)};
+  }
   // Silences the speaker at once and empties the queue.
   virtual void stop_all() = 0;
   // The machine's short standard beep, outside the queue.
@@ -78,7 +84,7 @@ class Host {
   [[nodiscard]] virtual Duration now() = 0;
   // Sleeps until `deadline` (a now() value) or until input may have arrived, whichever is first.
   virtual void wait_until(Duration deadline) = 0;
-  // Local wall-clock time since midnight (the console quantises it to clock ticks).
+  // Local wall-clock time since midnight; the console reads it in hundredths of a second.
   [[nodiscard]] virtual Duration time_since_midnight() = 0;
   // The display adapter code, 1-11 (7 colour, 1 monochrome on hosts without PC hardware).
   [[nodiscard]] virtual int display_adapter() = 0;

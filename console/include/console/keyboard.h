@@ -23,7 +23,7 @@ inline constexpr int ctrl_left = 115, ctrl_right = 116, ctrl_end = 117;
 
 // Key text: empty when no key waits, one character, or 0 + scan code.
 [[nodiscard]] std::string read_key();
-[[nodiscard]] std::string wait_key();
+std::string wait_key();  // the key may be dropped: "strike any key"
 
 // Prompted line input: prints the prompt and "? ", reads a line, and answers malformed entries
 // with "Redo from start" until the entry fits the target.
@@ -36,6 +36,7 @@ using FunctionKeyHandler = std::function<void()>;
 void on_function_key(int key, FunctionKeyHandler handler);
 void enable_function_key(int key);
 void disable_function_key(int key);
+// Delivers pending function-key events; programs call it in their waiting loops.
 void check_events();
 
 // Lock flags: 64 Caps Lock, 32 Num Lock, 16 Scroll Lock, 128 Insert. With Caps Lock on, letters
@@ -81,6 +82,7 @@ struct LeaveGameValues {
 };
 
 // Makes these the values of the running program and sets the saved cursor to their start values.
+// restart_program forgets them with every other registration: a program sets them at its start.
 void use_leave_game(LeaveGameValues values);
 // The F10 handler: register it with on_function_key(10, confirm_leave_game).
 void confirm_leave_game();

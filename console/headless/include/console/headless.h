@@ -36,6 +36,9 @@ class HeadlessHost final : public Host {
   // reaches the program once it reads a key with an empty type-ahead buffer and `delay` of
   // virtual time has passed since it started waiting; a key typed "at time" arrives `delay`
   // after the previous key, whatever the program is doing (type-ahead, F10 during a pause).
+  // Virtual time passes only in waits; a loop that draws between fruitless key polls (or clock
+  // reads) never waits, so every 100 such polls at one instant cost 1 ms, as the loop would on
+  // a machine.
   enum class Delivery { when_waiting, at_time };
 
   // Each byte of `text` (code page 437) as one key.
@@ -48,7 +51,9 @@ class HeadlessHost final : public Host {
                          Delivery delivery = Delivery::when_waiting);
   HeadlessHost& interrupt(Duration delay = {}, Delivery delivery = Delivery::when_waiting);
   // Runs `action` (with the current screen) at the point where the next key would be
-  // delivered: when the program waits for it. Used to take screens mid-game.
+  // delivered: when the program waits for it. Used to take screens mid-game. The action runs
+  // inside the program's key read: it should look (at the screen, the host, console queries)
+  // and may add keys, but a key read of its own would run the script from inside itself.
   HeadlessHost& then(std::function<void(const Screen&)> action);
   // Copies the screen into `out` when the program next waits for a key.
   HeadlessHost& snapshot(Screen& out);
@@ -57,8 +62,9 @@ class HeadlessHost final : public Host {
   // --- Settings.
   void set_adapter(int code) { adapter_ = code; }
   void set_time_of_day(int hours, int minutes, int seconds, int hundredths);
-  // Virtual time the program may idle waiting for a key after the script has run out, before the
-  // host stops it (outcome stopped, reason "script ran out").
+  // Virtual time the program may wait (for a key, or in pauses) after the script has run out,
+  // before the host stops it (outcome stopped, reason "script ran out"). Counted from the first
+  // wait with an empty script; keys added later start the count again once they are used up.
   void set_idle_limit(Duration limit) { idle_limit_ = limit; }
 
   // --- Inspection.
@@ -75,7 +81,7 @@ class HeadlessHost final : public Host {
   void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) override;
   Duration now() override { return now_; }
   void wait_until(Duration deadline) override;
-  Duration time_since_midnight() override { return start_of_day_ + now_; }
+  Duration time_since_midnight() override;
   int display_adapter() override { return adapter_; }
   SoundPlayer& sound() override;
   void caps_lock_changed(bool on) override { caps_lock_ = on; }
@@ -89,8 +95,14 @@ class HeadlessHost final : public Host {
     Delivery delivery = Delivery::when_waiting;
   };
 
-  void run_actions();
+  void take_due_steps(std::vector<HostKey>& out, bool waiting_for_key);
+  // Counts a fruitless poll; true when it let virtual time pass.
+  bool spin();
   [[nodiscard]] std::optional<Duration> next_due() const;
+
+  // Fruitless key polls at one virtual instant that cost spin_step of virtual time.
+  static constexpr int polls_per_spin_step = 100;
+  static constexpr Duration spin_step = std::chrono::milliseconds(1);
 
   std::deque<Step> script_;
   Duration now_{};
@@ -98,6 +110,8 @@ class HeadlessHost final : public Host {
   std::optional<Duration> wait_started_;
   Duration idle_since_{};
   bool idle_ = false;
+  Duration spin_time_{};
+  int spin_polls_ = 0;
   Duration idle_limit_ = std::chrono::minutes(10);
   Duration start_of_day_ = std::chrono::hours(10);
   int adapter_ = 7;

@@ -1,0 +1,96 @@
+// Timing of the real player in real time on the silent sink (the device-less machine's player),
+// with the depth-charge game's victory tune; and the cost of the band-limited generator.
+// Prints its figures; asserts nothing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "console/audio.h"
+#include "music.h"
+#include "square_synth.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::vector<console::SoundEntry> victory_tune() {
+  console::MusicSettings settings;
+  std::vector<console::SoundEntry> all;
+  for (const char* call :
+       {"MB", "MN T120", "O2 G8 G8. G16 G8. F16 E8. G16 O3 C8. D16 E8. E16 E8. D16 C4",
+        "O3 C8.O2 B16 A8.A16 A8.B16 O3 C8.O2 B16 O3C8.O2 A16 G8.A16 G8.E16 G4",
+        "O2 G8. G16 G8. G16 G8. F16 E8. G16 O3 C8. D16 E8. E16 E8. D16 C4",
+        "O3 C4 D4 D4 C4 O2B4 O3 C2."}) {
+    const console::MusicParse p = console::parse_music(call, settings);
+    all.insert(all.end(), p.entries.begin(), p.entries.end());
+  }
+  return all;
+}
+
+// Plays the tune as a program would (queueing while there is room, sleeping until the player's
+// next change) and notes when each entry is seen to have ended.
+void tune_timing() {
+  const std::vector<console::SoundEntry> tune = victory_tune();
+  std::vector<Clock::duration> nominal_end;
+  Clock::duration sum{};
+  for (const console::SoundEntry& e : tune) {
+    sum += std::chrono::microseconds(2500) * e.units;
+    nominal_end.push_back(sum);
+  }
+  std::unique_ptr<console::SoundPlayer> player = console::make_silent_player();
+  std::vector<Clock::duration> seen_end(tune.size());
+  std::size_t pushed = 0;
+  std::size_t ended = 0;
+  const Clock::time_point start = Clock::now();
+  while (ended < tune.size()) {
+    while (pushed < tune.size() && player->try_push(tune[pushed])) ++pushed;
+    const std::size_t now_ended = pushed - player->pending();
+    const Clock::duration at = Clock::now() - start;
+    for (; ended < now_ended; ++ended) seen_end[ended] = at;
+    if (ended < tune.size()) std::this_thread::sleep_for(player->time_to_next_change());
+  }
+  double worst = -1e9;
+  double best = 1e9;
+  double total = 0.0;
+  for (std::size_t i = 0; i < tune.size(); ++i) {
+    const double late = ms(seen_end[i] - nominal_end[i]);
+    worst = std::max(worst, late);
+    best = std::min(best, late);
+    total += late;
+  }
+  std::printf("victory tune (depth-charge game, group 3): %zu entries, nominal %.1f ms\n",
+              tune.size(), ms(nominal_end.back()));
+  std::printf("  end of tune seen at %.3f ms: %+.3f ms from nominal\n", ms(seen_end.back()),
+              ms(seen_end.back() - nominal_end.back()));
+  std::printf("  entry ends vs nominal: worst %+.3f ms, best %+.3f ms, mean %+.3f ms\n", worst,
+              best, total / static_cast<double>(tune.size()));
+  std::printf("  (includes the generator's %.3f ms lag and the start of the stream)\n",
+              console::audio::SquareSynth::latency_frames * 1000.0 / console::audio_sample_rate);
+}
+
+void generator_cost() {
+  console::audio::SquareSynth synth(console::audio_sample_rate);
+  std::vector<std::int16_t> block(48000);
+  for (const int hz : {37, 440, 2999, 7902}) {
+    const Clock::time_point start = Clock::now();
+    constexpr int seconds = 5;
+    for (int i = 0; i < seconds; ++i) synth.render(hz, block);
+    const double used = ms(Clock::now() - start);
+    std::printf("generator %5d Hz: %.3f ms per second of sound (%.0fx real time)\n", hz,
+                used / seconds, seconds * 1000.0 / used);
+  }
+}
+
+}  // namespace
+
+int main() {
+  generator_cost();
+  tune_timing();
+  return 0;
+}

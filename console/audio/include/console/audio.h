@@ -1,0 +1,46 @@
+// The sound output of the console: a background player that works the sound queue with exact
+// timing and renders band-limited square waves into a sink (the sound device through ALSA, a
+// silent sink that keeps the device's timing, or a WAV file).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/host.h"
+
+namespace console {
+
+// Frames per second of every sink, and frames of one queue unit (1/400 s).
+inline constexpr int audio_sample_rate = 48000;
+inline constexpr int frames_per_unit = audio_sample_rate / 400;
+
+// The best player this machine offers: the default ALSA device (which reaches PipeWire and
+// PulseAudio desktops as well), or, where no device can be opened, a silent player with the
+// same timing.
+[[nodiscard]] std::unique_ptr<SoundPlayer> make_audio_player();
+
+// A player on the named ALSA device ("default", "null", "hw:0", ...); null when it cannot be
+// opened. ALSA's own error printing is silenced.
+[[nodiscard]] std::unique_ptr<SoundPlayer> make_alsa_player(const std::string& device);
+
+// A player that sounds nothing but keeps real time exactly as a device would.
+[[nodiscard]] std::unique_ptr<SoundPlayer> make_silent_player();
+
+// A player that renders into a WAV file (48 kHz, mono, 16-bit) on a clock of its own: time passes
+// only when advance_to moves it on, as a host's virtual clock does in its waits, and the file then
+// holds exactly what a device without latency would have played by that time (a stop cuts the
+// sound where the clock stands). Rendering runs as fast as the machine can.
+class FilePlayer : public SoundPlayer {
+ public:
+  // The player's clock, starting at 0.
+  [[nodiscard]] virtual Duration now() = 0;
+  // Moves the clock on to `time` (never back) and returns once everything up to then has been
+  // rendered.
+  virtual void advance_to(Duration time) = 0;
+};
+
+// Null when the file cannot be created. The file is complete after shut_down.
+[[nodiscard]] std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file);
+
+}  // namespace console

@@ -1,0 +1,394 @@
+// The sound output: the band-limited generator, the background player on its sinks (WAV,
+// silent, ALSA through its null and file devices) and what reaches them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+#include <vector>
+
+#include "console/audio.h"
+#include "square_synth.h"
+#include "wave_check.h"
+
+namespace console::audio {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::alias_margin_db;
+using testing::crossing_frequency;
+
+constexpr double amplitude = SquareSynth::amplitude;
+constexpr int latency = SquareSynth::latency_frames;
+
+int temp_files_made = 0;
+
+// A scratch file of this test, removed at the end.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("console-audio-" + name + "-" + std::to_string(::getpid()) + "-" +
+               std::to_string(++temp_files_made))) {}
+  ~TempFile() { std::filesystem::remove(path_); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Waits as the console does: sleep until the player's next change, then ask again.
+void drain(SoundPlayer& player) {
+  while (player.pending() > 0) std::this_thread::sleep_for(player.time_to_next_change());
+}
+
+void push_all(SoundPlayer& player, const std::vector<SoundEntry>& entries) {
+  for (const SoundEntry& e : entries) {
+    while (!player.try_push(e)) std::this_thread::sleep_for(player.time_to_next_change());
+  }
+}
+
+// The same on a file player's own clock: the waits move it on.
+void drain(FilePlayer& player) {
+  while (player.pending() > 0) player.advance_to(player.now() + player.time_to_next_change());
+}
+
+void push_all(FilePlayer& player, const std::vector<SoundEntry>& entries) {
+  for (const SoundEntry& e : entries) {
+    while (!player.try_push(e)) player.advance_to(player.now() + player.time_to_next_change());
+  }
+}
+
+std::vector<std::int16_t> read_back(const TempFile& file) {
+  int rate = 0;
+  std::vector<std::int16_t> samples = testing::read_wav(file.path(), rate);
+  EXPECT_EQ(rate, 48000);
+  return samples;
+}
+
+std::vector<std::int16_t> render_wav(const std::vector<SoundEntry>& entries,
+                                     const std::string& name) {
+  TempFile file(name);
+  {
+    std::unique_ptr<FilePlayer> player = make_wav_player(file.path());
+    EXPECT_NE(player, nullptr);
+    if (!player) return {};
+    push_all(*player, entries);
+    drain(*player);
+    player->shut_down();
+  }
+  int rate = 0;
+  std::vector<std::int16_t> samples = testing::read_wav(file.path(), rate);
+  EXPECT_EQ(rate, 48000);
+  return samples;
+}
+
+std::vector<std::int16_t> render_synth(int frequency_hz, int frames) {
+  SquareSynth synth(audio_sample_rate);
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames + latency));
+  synth.render(frequency_hz, out);
+  out.erase(out.begin(), out.begin() + latency);
+  return out;
+}
+
+// --- The generator.
+
+TEST(SquareSynth, PhaseRunsAcrossCalls) {
+  SquareSynth whole(audio_sample_rate);
+  SquareSynth pieces(audio_sample_rate);
+  std::vector<std::int16_t> a(5000);
+  std::vector<std::int16_t> b(5000);
+  whole.render(440, a);
+  std::size_t at = 0;
+  for (const std::size_t n : {1u, 7u, 120u, 333u, 1024u, 3515u}) {
+    pieces.render(440, std::span(b).subspan(at, n));
+    at += n;
+  }
+  EXPECT_EQ(a, b);
+}
+
+TEST(SquareSynth, HighTonesStayBandLimited) {
+  // 2999 Hz rather than 3000: 48 kHz / 3000 is a whole number, and the aliases would then fall
+  // exactly on the harmonics where no spectrum can tell them apart.
+  for (const int hz : {2999, 3001, 4978, 7902, 12007}) {
+    SCOPED_TRACE(hz);
+    const std::vector<std::int16_t> tone = render_synth(hz, 20000);
+    EXPECT_GE(alias_margin_db(std::span(tone).subspan(2000), audio_sample_rate, hz), 40.0);
+  }
+}
+
+TEST(SquareSynth, TheAliasMeasureSeesANaiveSquare) {
+  std::vector<std::int16_t> naive(20000);
+  for (std::size_t i = 0; i < naive.size(); ++i) {
+    const double phase = std::fmod(static_cast<double>(i) * 2999.0 / audio_sample_rate, 1.0);
+    naive[i] = static_cast<std::int16_t>(phase < 0.5 ? amplitude : -amplitude);
+  }
+  EXPECT_LT(alias_margin_db(naive, audio_sample_rate, 2999), 30.0);
+}
+
+TEST(SquareSynth, AboveHearingIsSilence) {
+  const std::vector<std::int16_t> out = render_synth(32767, 2000);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST(SquareSynth, ZeroIsSilence) {
+  const std::vector<std::int16_t> out = render_synth(0, 2000);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+// --- The WAV sink behind the real player.
+
+struct Span {
+  int frequency_hz;
+  std::size_t begin;
+  std::size_t end;
+};
+
+std::vector<Span> spans_of(const std::vector<SoundEntry>& entries) {
+  std::vector<Span> spans;
+  std::size_t at = 0;
+  for (const SoundEntry& e : entries) {
+    const std::size_t frames = static_cast<std::size_t>(e.units) * frames_per_unit;
+    spans.push_back({e.frequency_hz, at, at + frames});
+    at += frames;
+  }
+  return spans;
+}
+
+// Silence and tones, the 3 kHz tone long enough for a spectrum, a one-unit click, and a tone
+// above hearing.
+const std::vector<SoundEntry> sequence = {{0, 10},     {440, 41}, {0, 10},     {2999, 150},
+                                          {0, 9},      {1000, 1}, {0, 10},     {600, 40},
+                                          {32767, 10}, {0, 5},    {1047, 175}, {0, 25}};
+
+// The sequence is rendered once for all the checks below.
+class WavRender : public ::testing::Test {
+ protected:
+  static const std::vector<std::int16_t>& samples() {
+    static const std::vector<std::int16_t> rendered = render_wav(sequence, "seq");
+    return rendered;
+  }
+};
+
+TEST_F(WavRender, LengthIs120SamplesPerUnit) {
+  const int units = std::accumulate(sequence.begin(), sequence.end(), 0,
+                                    [](int sum, const SoundEntry& e) { return sum + e.units; });
+  EXPECT_EQ(samples().size(), static_cast<std::size_t>(units) * 120);
+}
+
+TEST_F(WavRender, TonesStartAndEndOnTheirSamples) {
+  const std::vector<std::int16_t>& s = samples();
+  ASSERT_FALSE(s.empty());
+  for (const Span& span : spans_of(sequence)) {
+    if (span.frequency_hz == 0 || span.frequency_hz > 20000 || span.end - span.begin < 1000) {
+      continue;
+    }
+    SCOPED_TRACE(span.frequency_hz);
+    // The band-limited step is half way at its exact time: the first sample above 40 % of the
+    // level is the entry's first, the last one its end.
+    std::size_t first = span.begin - 20;
+    while (std::abs(s[first]) <= 0.4 * amplitude) ++first;
+    std::size_t last = std::min(span.end + 20, s.size() - 1);
+    while (std::abs(s[last]) <= 0.4 * amplitude) --last;
+    EXPECT_EQ(first, span.begin);
+    EXPECT_EQ(last, span.end);
+    EXPECT_LT(std::abs(s[span.begin - 3]), 0.15 * amplitude);
+    EXPECT_LT(std::abs(s[span.end + 3]), 0.15 * amplitude);
+  }
+}
+
+TEST_F(WavRender, EachToneHasItsFrequency) {
+  const std::vector<std::int16_t>& s = samples();
+  ASSERT_FALSE(s.empty());
+  for (const Span& span : spans_of(sequence)) {
+    if (span.frequency_hz == 0 || span.frequency_hz > 20000 || span.end - span.begin < 1000) {
+      continue;
+    }
+    SCOPED_TRACE(span.frequency_hz);
+    const std::span<const std::int16_t> inside(s.data() + span.begin + 100,
+                                               span.end - span.begin - 200);
+    EXPECT_NEAR(crossing_frequency(inside, 48000), span.frequency_hz, span.frequency_hz * 0.005);
+  }
+}
+
+TEST_F(WavRender, ThreeKilohertzAliasesAre40dBDown) {
+  const std::vector<std::int16_t>& s = samples();
+  const Span span = spans_of(sequence)[3];
+  ASSERT_GE(s.size(), span.end);
+  ASSERT_GE(span.end - span.begin, 16384u + 200u);
+  EXPECT_GE(alias_margin_db(std::span(s).subspan(span.begin + 100, 16384), 48000, 2999), 40.0);
+}
+
+TEST_F(WavRender, OneUnitIsAClick) {
+  const std::vector<std::int16_t>& s = samples();
+  const Span span = spans_of(sequence)[5];
+  ASSERT_GE(s.size(), span.end);
+  int peak = 0;
+  for (std::size_t i = span.begin; i < span.end; ++i) peak = std::max(peak, std::abs(int{s[i]}));
+  EXPECT_GE(peak, 0.9 * amplitude);
+}
+
+TEST_F(WavRender, AboveHearingIsATimedSilence) {
+  const std::vector<std::int16_t>& s = samples();
+  const Span span = spans_of(sequence)[8];
+  ASSERT_GE(s.size(), span.end);
+  for (std::size_t i = span.begin + latency + 1; i < span.end; ++i) ASSERT_EQ(s[i], 0) << i;
+}
+
+TEST_F(WavRender, NearlyNoDirectCurrent) {
+  const std::vector<std::int16_t>& s = samples();
+  ASSERT_FALSE(s.empty());
+  const double mean = std::accumulate(s.begin(), s.end(), 0.0) / static_cast<double>(s.size());
+  EXPECT_LT(std::abs(mean), 0.01 * amplitude);
+}
+
+TEST(WavPlayer, ConsecutiveEntriesJoinWithoutAGap) {
+  // One tone split into three entries sounds exactly like the whole tone.
+  const std::vector<std::int16_t> whole = render_wav({{440, 41}, {0, 4}}, "whole");
+  const std::vector<std::int16_t> split =
+      render_wav({{440, 20}, {440, 1}, {440, 20}, {0, 4}}, "split");
+  ASSERT_EQ(whole.size(), 45u * 120);
+  EXPECT_EQ(whole, split);
+}
+
+TEST(WavPlayer, RendersOnItsOwnClock) {
+  TempFile file("clock");
+  std::unique_ptr<FilePlayer> player = make_wav_player(file.path());
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->now(), Duration::zero());
+  push_all(*player, {{440, 40}, {880, 40}});  // 100 ms each
+  // Nothing is played while the clock stands.
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(player->pending(), 2u);
+  EXPECT_EQ(player->time_to_next_change(), 100ms);
+  player->advance_to(100ms);
+  EXPECT_EQ(player->pending(), 1u);
+  // A stop cuts the second tone where the clock stands: 30 ms of it.
+  player->advance_to(130ms);
+  player->stop_all();
+  EXPECT_EQ(player->pending(), 0u);
+  // Time passes in silence; the next tone starts when it was queued.
+  player->advance_to(200ms);
+  push_all(*player, {{600, 4}});
+  drain(*player);
+  EXPECT_EQ(player->now(), 210ms);
+  player->shut_down();
+  const std::vector<std::int16_t> s = read_back(file);
+  ASSERT_EQ(s.size(), 210u * 48);
+  EXPECT_NEAR(crossing_frequency(std::span(s).subspan(100 * 48 + 50, 1300), 48000), 880, 10);
+  for (std::size_t i = 130 * 48 + latency + 1; i < 200 * 48 - latency; ++i) ASSERT_EQ(s[i], 0) << i;
+  EXPECT_NEAR(crossing_frequency(std::span(s).subspan(200 * 48 + 50, 380), 48000), 600, 20);
+}
+
+TEST(WavPlayer, UnwritableFileGivesNoPlayer) {
+  EXPECT_EQ(make_wav_player("/nonexistent-dir/x.wav"), nullptr);
+}
+
+// --- The player's queue on the silent sink (real time, no device).
+
+TEST(SilentPlayer, PendingCountsUntilTheEntriesWereHeard) {
+  std::unique_ptr<SoundPlayer> player = make_silent_player();
+  const auto start = std::chrono::steady_clock::now();
+  push_all(*player, {{440, 8}, {0, 8}, {880, 8}, {0, 8}, {600, 8}});  // 100 ms
+  EXPECT_GE(player->pending(), 4u);
+  drain(*player);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+  EXPECT_EQ(player->pending(), 0u);
+  EXPECT_EQ(player->time_to_next_change(), Duration::zero());
+}
+
+TEST(SilentPlayer, TakesAtLeast38EntriesThenRefuses) {
+  std::unique_ptr<SoundPlayer> player = make_silent_player();
+  ASSERT_GE(player->capacity(), 38u);
+  std::size_t taken = 0;
+  while (player->try_push({600, 400}) && taken < 1000) ++taken;
+  EXPECT_EQ(taken, player->capacity());
+  EXPECT_EQ(player->pending(), player->capacity());
+  player->stop_all();
+}
+
+TEST(SilentPlayer, StopAllEmptiesTheQueueAtOnce) {
+  std::unique_ptr<SoundPlayer> player = make_silent_player();
+  push_all(*player, {{440, 4000}, {880, 4000}});
+  std::this_thread::sleep_for(20ms);
+  player->stop_all();
+  EXPECT_EQ(player->pending(), 0u);
+  // The player goes on with what comes next.
+  push_all(*player, {{600, 4}});
+  EXPECT_EQ(player->pending(), 1u);
+  drain(*player);
+  EXPECT_EQ(player->pending(), 0u);
+}
+
+TEST(SilentPlayer, ShutDownSilencesWhatIsQueued) {
+  std::unique_ptr<SoundPlayer> player = make_silent_player();
+  push_all(*player, {{440, 4000}});
+  player->beep();
+  player->shut_down();
+  EXPECT_EQ(player->pending(), 0u);
+  EXPECT_TRUE(player->try_push({440, 1}));  // accepted and dropped: nothing plays any more
+  EXPECT_EQ(player->pending(), 0u);
+}
+
+// --- ALSA. This machine has no sound card: the null device (which takes frames at once) and the
+// file device over it (which also writes every frame it gets to a file) stand in for one.
+
+TEST(AlsaPlayer, NullDevicePlaysAndDrains) {
+  std::unique_ptr<SoundPlayer> player = make_alsa_player("null");
+  ASSERT_NE(player, nullptr);
+  push_all(*player, {{440, 20}, {0, 5}, {880, 20}});
+  drain(*player);
+  EXPECT_EQ(player->pending(), 0u);
+  player->beep();
+  player->shut_down();
+}
+
+TEST(AlsaPlayer, AnUnknownDeviceGivesNoPlayerAndPrintsNothing) {
+  ::testing::internal::CaptureStderr();
+  const std::unique_ptr<SoundPlayer> player = make_alsa_player("no_such_device_here");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(player, nullptr);
+  EXPECT_EQ(printed, "");
+}
+
+TEST(AlsaPlayer, FramesReachingTheDeviceAreTheRenderedOnes) {
+  // One entry: the null device takes frames faster than a test can push, so a second entry could
+  // rightly come after some idle silence.
+  const std::vector<SoundEntry> entries = {{2999, 60}};
+  const std::vector<std::int16_t> wav = render_wav(entries, "alsa-ref");
+  TempFile raw("alsa-raw");
+  {
+    std::unique_ptr<SoundPlayer> player =
+        make_alsa_player("file:FILE=" + raw.path().string() + ",FORMAT=raw");
+    ASSERT_NE(player, nullptr);
+    push_all(*player, entries);
+    drain(*player);
+    player->shut_down();
+  }
+  const std::vector<std::int16_t> got = testing::read_raw(raw.path());
+  // The device stream carries the generator's lead-in first, then the same frames as the file.
+  ASSERT_GE(got.size(), wav.size() + latency);
+  const auto mismatch = std::mismatch(wav.begin(), wav.end(), got.begin() + latency);
+  EXPECT_EQ(mismatch.first, wav.end())
+      << "first difference at frame " << (mismatch.first - wav.begin()) << " of " << wav.size()
+      << "; device got " << got.size();
+}
+
+TEST(AudioPlayer, TheBestPlayerAlwaysExists) {
+  std::unique_ptr<SoundPlayer> player = make_audio_player();
+  ASSERT_NE(player, nullptr);
+  push_all(*player, {{600, 4}});
+  drain(*player);
+  EXPECT_EQ(player->pending(), 0u);
+}
+
+}  // namespace
+}  // namespace console::audio

@@ -1,0 +1,108 @@
+// console-play end to end: the real binary, its WAV output and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "wave_check.h"
+
+namespace console::audio {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+ToolRun console_play(const std::string& arguments) {
+  const std::string command = std::string(CONSOLE_PLAY) + " " + arguments + " 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::filesystem::path temp_wav(const char* name) {
+  return std::filesystem::temp_directory_path() /
+         (std::string("console-play-") + name + "-" + std::to_string(::getpid()) + ".wav");
+}
+
+TEST(ConsolePlay, RendersItemsIntoAWavFileAtTheirTiming) {
+  const std::filesystem::path wav = temp_wav("items");
+  // A background tune, then a foreground tone that waits for it: 3 x 200 + 88 units.
+  const ToolRun run = console_play("--wav " + wav.string() + " MBT120L4CDE MF tone:600:4");
+  EXPECT_EQ(run.status, 0) << run.output;
+  int rate = 0;
+  const std::vector<std::int16_t> s = testing::read_wav(wav, rate);
+  std::filesystem::remove(wav);
+  EXPECT_EQ(rate, 48000);
+  ASSERT_EQ(s.size(), (3u * 200 + 88) * 120);
+  const auto inside = [&](std::size_t from_unit, std::size_t units) {
+    return std::span<const std::int16_t>(s).subspan(from_unit * 120 + 100, units * 120 - 200);
+  };
+  EXPECT_NEAR(testing::crossing_frequency(inside(0, 175), 48000), 1047, 5);
+  EXPECT_NEAR(testing::crossing_frequency(inside(200, 175), 48000), 1175, 5);
+  EXPECT_NEAR(testing::crossing_frequency(inside(400, 175), 48000), 1319, 5);
+  EXPECT_NEAR(testing::crossing_frequency(inside(600, 88), 48000), 600, 3);
+}
+
+TEST(ConsolePlay, AStopInTheFileCutsWhereTheClockStands) {
+  const std::filesystem::path wav = temp_wav("stop");
+  // The background tune is stopped before any time has passed: only the last tone is heard.
+  const ToolRun run =
+      console_play("--wav " + wav.string() + " MBT120L4CDE tone:600:0 MF tone:700:4");
+  EXPECT_EQ(run.status, 0) << run.output;
+  int rate = 0;
+  const std::vector<std::int16_t> s = testing::read_wav(wav, rate);
+  std::filesystem::remove(wav);
+  ASSERT_EQ(s.size(), 88u * 120);
+  EXPECT_NEAR(testing::crossing_frequency(std::span(s).subspan(100, 88 * 120 - 200), 48000), 700,
+              3);
+}
+
+TEST(ConsolePlay, PlaysInRealTimeWithoutAFile) {
+  const auto start = std::chrono::steady_clock::now();
+  const ToolRun run = console_play("T120L4C");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
+TEST(ConsolePlay, BadItemsEndWithTheErrorReport) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* output;
+  };
+  for (const Case& c : {
+           Case{"C-", 2, "console-play: error 5 (illegal argument) in play_music\n"},
+           Case{"CDE O9", 2, "console-play: error 5 (illegal argument) in play_music\n"},
+           Case{"tone:20:1", 2, "console-play: error 5 (illegal argument) in sound_tone\n"},
+           Case{"tone:600:-1", 2, "console-play: error 5 (illegal argument) in sound_tone\n"},
+       }) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = console_play(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output, c.output);
+  }
+}
+
+TEST(ConsolePlay, BadCommandLinesShowTheUsage) {
+  for (const char* arguments : {"", "--wav", "tone:600", "tone:x:1", "tone:600:4x"}) {
+    SCOPED_TRACE(arguments);
+    const ToolRun run = console_play(arguments);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_NE(run.output.find("usage: console-play [--wav FILE] ITEM..."), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace console::audio
