@@ -80,7 +80,8 @@ int attribute_of(const console::Screen& screen, int row, int column) {
 
 void set_up_host(console::HeadlessHost& host, int second) {
   host.set_time_of_day(10, 0, second, 0);
-  host.set_idle_limit(std::chrono::seconds(1));
+  // Longer than the game's pause, which counts as idle once the script has run out.
+  host.set_idle_limit(std::chrono::seconds(10));
 }
 
 Replay replay(int second, const std::vector<std::string>& keys) {
