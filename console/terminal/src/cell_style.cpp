@@ -1,0 +1,95 @@
+#include "cell_style.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace console {
+
+int terminal_colour(int pc_colour) {
+  static constexpr std::array<int, 8> ansi{0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi[static_cast<std::size_t>(pc_colour & 7)] + (pc_colour & 8);
+}
+
+CellStyle style_of(std::uint8_t attribute, ColourMode mode) {
+  const int foreground = attribute & 15;
+  const int background = (attribute >> 4) & 7;
+  CellStyle style;
+  style.blink = (attribute & 128) != 0;
+  switch (mode) {
+    case ColourMode::sixteen:
+      style.foreground = terminal_colour(foreground);
+      style.background = terminal_colour(background);
+      break;
+    case ColourMode::eight:
+      style.foreground = terminal_colour(foreground & 7);
+      style.background = terminal_colour(background);
+      style.bold = foreground >= 8;
+      break;
+    case ColourMode::monochrome:
+      // As a monochrome adapter shows attributes: intensity, reverse video, underline (blue),
+      // and black on black not shown at all.
+      style.bold = foreground >= 8;
+      style.reverse = background != 0;
+      style.underline = (foreground & 7) == 1 && background == 0;
+      style.hidden = (foreground & 7) == 0 && background == 0;
+      break;
+  }
+  return style;
+}
+
+char32_t display_glyph(std::uint8_t code) {
+  const char32_t glyph = cp437_to_unicode(code);
+  // The terminal is shared with the user's shell: whatever the table says, no control
+  // character may reach it.
+  if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0) || glyph > 0x10FFFF) return U'?';
+  return glyph;
+}
+
+WideGlyph wide_glyph(std::uint8_t code) {
+  const char32_t glyph = display_glyph(code);
+  // Lines with a stroke to the right: single (─) or double (═).
+  static constexpr std::string_view single_right{
+      "\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xD0\xD2\xD3\xD6\xD7\xDA"};
+  static constexpr std::string_view double_right{
+      "\xC6\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD4\xD5\xD8"};
+  const char c = static_cast<char>(code);
+  if (single_right.find(c) != std::string_view::npos) return {glyph, U'\u2500'};
+  if (double_right.find(c) != std::string_view::npos) return {glyph, U'\u2550'};
+  switch (code) {
+    case 176:
+    case 177:
+    case 178:
+    case 219:
+    case 220:
+    case 223:
+      return {glyph, glyph};
+    case 221:
+      return {U'\u2588', U' '};  // left half block
+    case 222:
+      return {U' ', U'\u2588'};  // right half block
+    default:
+      return {glyph, U' '};
+  }
+}
+
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,45 @@
+// How one screen cell is shown on a terminal: its characters and its style. Pure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+// What the terminal can show: no colours at all (or NO_COLOR), 8 colours (bright foregrounds as
+// bold), or 16.
+enum class ColourMode : std::uint8_t { monochrome, eight, sixteen };
+
+struct CellStyle {
+  int foreground = -1;  // terminal colour number (ANSI order), -1 for the terminal's default
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool hidden = false;  // monochrome black on black: the glyph is not shown
+  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+// The style of a cell attribute (bits 0-3 foreground, 4-6 background, 7 blink).
+[[nodiscard]] CellStyle style_of(std::uint8_t attribute, ColourMode mode);
+
+// The terminal colour of a PC colour 0-15 (the PC counts blue as 1, the terminal red).
+[[nodiscard]] int terminal_colour(int pc_colour);
+
+// The character shown for a code page 437 code: never a control character.
+[[nodiscard]] char32_t display_glyph(std::uint8_t code);
+
+// At width 40 a cell takes two terminal columns: line glyphs continue their horizontal stroke
+// into the second column (so frames stay joined), blocks and shades fill both, anything else is
+// followed by a blank.
+struct WideGlyph {
+  char32_t left = U' ';
+  char32_t right = U' ';
+  friend bool operator==(const WideGlyph&, const WideGlyph&) = default;
+};
+[[nodiscard]] WideGlyph wide_glyph(std::uint8_t code);
+
+void append_utf8(std::string& out, char32_t scalar);
+
+}  // namespace console

@@ -1,0 +1,64 @@
+#include "final_screen.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "terminfo_text.h"
+
+namespace console {
+
+namespace {
+
+// A blank on the plain background: left out at the end of a row.
+bool is_blank(const Cell& cell) {
+  return (cell.code == 32 || cell.code == 0 || cell.code == 255) && (cell.attribute & 0x70) == 0;
+}
+
+}  // namespace
+
+std::string final_screen_text(const Screen& screen, int cursor_row, int terminal_columns,
+                              ColourMode mode) {
+  // The rows down to the last one with something on it, and at least down to the cursor.
+  int last_row = std::clamp(cursor_row, 1, screen_rows);
+  for (int row = screen_rows; row > last_row; --row) {
+    bool blank = true;
+    for (int column = 1; column <= screen.width() && blank; ++column) {
+      blank = is_blank(screen.at(row, column));
+    }
+    if (!blank) {
+      last_row = row;
+      break;
+    }
+  }
+  const int cell_columns = screen.width() == 40 ? 2 : 1;
+  const int fit =
+      std::max(1, std::min(screen.width(), std::max(terminal_columns, 1) / cell_columns));
+  std::string text;
+  for (int row = 1; row <= last_row; ++row) {
+    int last_column = 0;
+    for (int column = 1; column <= fit; ++column) {
+      if (!is_blank(screen.at(row, column))) last_column = column;
+    }
+    std::optional<std::uint8_t> current;
+    for (int column = 1; column <= last_column; ++column) {
+      const Cell cell = screen.at(row, column);
+      if (current != cell.attribute) {
+        text += terminfo::style_sequence(style_of(cell.attribute, mode));
+        current = cell.attribute;
+      }
+      const bool hidden = style_of(cell.attribute, mode).hidden;
+      if (cell_columns == 2) {
+        const WideGlyph glyph = wide_glyph(cell.code);
+        append_utf8(text, hidden ? U' ' : glyph.left);
+        append_utf8(text, hidden ? U' ' : glyph.right);
+      } else {
+        append_utf8(text, hidden ? U' ' : display_glyph(cell.code));
+      }
+    }
+    if (current) text += terminfo::plain_sequence();
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace console

@@ -1,0 +1,27 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/terminal.h"
+#include "terminal_host.h"
+
+namespace console {
+
+int run_in_terminal(const ProgramInfo& info, const std::function<void()>& entry) {
+  const std::string name = info.name.empty() ? "console" : std::string(info.name);
+  std::string error;
+  std::unique_ptr<TerminalHost> host = TerminalHost::open(STDIN_FILENO, STDOUT_FILENO, error);
+  if (host == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    return 1;
+  }
+  const RunResult result = run_program(*host, info, entry);
+  host.reset();
+  if (result.outcome == RunOutcome::error) {
+    std::fprintf(stderr, "%s\n", error_report(info, result).c_str());
+  }
+  return result.exit_status;
+}
+
+}  // namespace console

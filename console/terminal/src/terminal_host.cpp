@@ -1,0 +1,468 @@
+#include "terminal_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <langinfo.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "final_screen.h"
+#include "sound_player.h"
+#include "terminal_signals.h"
+#include "terminfo_text.h"
+
+namespace console {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Frames presented faster than this are coalesced (wait_until always sends the latest).
+constexpr Duration frame_interval = 15ms;
+// collect_keys runs at every console operation; looking at the terminal more often than this
+// would only cost system calls.
+constexpr Duration poll_interval = 1ms;
+
+constexpr int needed_rows = screen_rows;
+constexpr int needed_columns = max_columns;
+
+bool is_utf8_locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Glyphs are sent as UTF-8 whatever the user's locale says about numbers or messages; only the
+// character type is taken from the environment, and UTF-8 is preferred.
+void use_utf8_characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (!is_utf8_locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool no_color_requested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
+
+std::string_view signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGINT:
+      return "SIGINT";
+    default:
+      return "a signal";
+  }
+}
+
+bool terminal_gone(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::string& error) {
+  if (isatty(in_fd) == 0 || isatty(out_fd) == 0) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || term[0] == '\0') {
+    error = "TERM is not set, so the terminal type is unknown";
+    return nullptr;
+  }
+  if (!terminfo::known_terminal(term, out_fd)) {
+    error = "the terminal type \"" + std::string(term) + "\" is unknown or cannot show a screen";
+    return nullptr;
+  }
+  termios modes{};
+  if (tcgetattr(in_fd, &modes) != 0) {
+    error = "cannot read the terminal's settings";
+    return nullptr;
+  }
+  // Ours before the terminal library's set-up, so that it installs no handlers of its own.
+  if (!terminal_signals::install(in_fd, modes)) {
+    error = "cannot set up signal handling";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalHost> host(new TerminalHost(in_fd, out_fd));
+  host->saved_modes_ = modes;
+  use_utf8_characters();
+  const int out_copy = dup(out_fd);
+  const int in_copy = dup(in_fd);
+  host->out_file_ = out_copy >= 0 ? fdopen(out_copy, "w") : nullptr;
+  host->in_file_ = in_copy >= 0 ? fdopen(in_copy, "r") : nullptr;
+  if (host->out_file_ != nullptr && host->in_file_ != nullptr) {
+    host->terminal_ = newterm(term, host->out_file_, host->in_file_);
+  }
+  if (host->terminal_ == nullptr) {
+    if (host->out_file_ == nullptr && out_copy >= 0) close(out_copy);
+    if (host->in_file_ == nullptr && in_copy >= 0) close(in_copy);
+    host->release();
+    error = "cannot set up the terminal";
+    return nullptr;
+  }
+  set_term(host->terminal_);
+  raw();  // Ctrl+C and Ctrl+Z arrive as bytes; the host decides what they do
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // the key decoder reads the bytes itself
+  typeahead(-1);          // never cut a screen update short because a key is waiting
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  terminal_signals::reassert();
+  host->setup_colours();
+  terminal_signals::set_reset_sequence(terminfo::reset_sequence());
+  host->resize();
+  return host;
+}
+
+TerminalHost::TerminalHost(int in_fd, int out_fd)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      sound_(make_terminal_sound_player([this] { return now(); })) {}
+
+TerminalHost::~TerminalHost() {
+  if (!shut_ && terminal_ != nullptr) {
+    shut_down(frame_);
+  } else if (!shut_) {
+    release();
+  }
+}
+
+void TerminalHost::setup_colours() {
+  if (no_color_requested() || !has_colors() || start_color() == ERR) {
+    mode_ = ColourMode::monochrome;
+    return;
+  }
+  if (COLORS >= 16 && COLOR_PAIRS > 128) {
+    mode_ = ColourMode::sixteen;
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(terminal_colour(fg)),
+                  static_cast<short>(terminal_colour(bg)));
+      }
+    }
+    return;
+  }
+  if (COLOR_PAIRS < 64) {
+    mode_ = ColourMode::monochrome;
+    return;
+  }
+  mode_ = ColourMode::eight;
+  pair_zero_is_grey_ = COLOR_PAIRS == 64;
+  if (pair_zero_is_grey_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < 8; ++fg) {
+      const short pair = pair_of(static_cast<std::uint8_t>(fg + 16 * bg));
+      if (pair != 0) {
+        init_pair(pair, static_cast<short>(terminal_colour(fg)),
+                  static_cast<short>(terminal_colour(bg)));
+      }
+    }
+  }
+}
+
+short TerminalHost::pair_of(std::uint8_t attribute) const {
+  const int fg = attribute & 15;
+  const int bg = (attribute >> 4) & 7;
+  switch (mode_) {
+    case ColourMode::monochrome:
+      return 0;
+    case ColourMode::sixteen:
+      return static_cast<short>(1 + fg + 16 * bg);
+    case ColourMode::eight:
+      break;
+  }
+  const int index = (fg & 7) + 8 * bg;
+  if (!pair_zero_is_grey_) return static_cast<short>(1 + index);
+  // Pair 0 is fixed by the library: it shows grey on black, whose place black on black takes.
+  if (index == 7) return 0;
+  if (index == 0) return 7;
+  return static_cast<short>(index);
+}
+
+Duration TerminalHost::now() {
+  return std::chrono::steady_clock::now() - start_;
+}
+
+Duration TerminalHost::time_since_midnight() {
+  const auto wall = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const Duration fraction = std::max<Duration>(
+      Duration{},
+      std::chrono::duration_cast<Duration>(wall - std::chrono::system_clock::from_time_t(seconds)));
+  return std::chrono::hours(local.tm_hour) + std::chrono::minutes(local.tm_min) +
+         std::chrono::seconds(local.tm_sec) + fraction;
+}
+
+int TerminalHost::display_adapter() {
+  return mode_ == ColourMode::monochrome ? 1 : 7;
+}
+
+SoundPlayer& TerminalHost::sound() {
+  return *sound_;
+}
+
+void TerminalHost::present(const Screen& screen, const CursorView& cursor) {
+  service();
+  if (!dirty_ && cursor == cursor_ && screen == frame_) return;
+  frame_ = screen;
+  cursor_ = cursor;
+  dirty_ = true;
+  if (now() - last_flush_ >= frame_interval) flush();
+}
+
+void TerminalHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
+  service();
+  const Duration t = now();
+  if (waiting_for_key || t - last_poll_ >= poll_interval) {
+    last_poll_ = t;
+    read_input();
+  }
+  decoder_.expire(now(), ready_);
+  hand_over(out);
+}
+
+void TerminalHost::wait_until(Duration deadline) {
+  service();
+  if (dirty_) flush();
+  if (!ready_.empty()) return;
+  for (;;) {
+    const Duration t = now();
+    Duration until = deadline;
+    if (const auto pending = decoder_.deadline()) until = std::min(until, *pending);
+    if (t >= until) {
+      decoder_.expire(t, ready_);
+      return;
+    }
+    const auto left = until - t;
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(whole.count()),
+                           static_cast<long>((left - whole).count())};
+    std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}}};
+    const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    if (ready < 0 || fds[1].revents != 0) {
+      // A signal: act on it (this may stop the program), then let the console look again. The
+      // pipe is emptied here too, in case its flag was already taken: a byte left in it would
+      // wake every later wait at once.
+      terminal_signals::drain();
+      service();
+      if (dirty_) flush();
+      return;
+    }
+    if (fds[0].revents != 0) {
+      read_input();
+      if (!ready_.empty()) return;
+    }
+  }
+}
+
+void TerminalHost::service() {
+  if (!terminal_signals::any_pending()) return;
+  terminal_signals::drain();
+  if (const int signal_number = terminal_signals::stop_signal(); signal_number != 0) {
+    if (signal_number == SIGHUP && terminal_gone(in_fd_)) hung_up_ = true;
+    throw HostStop{128 + signal_number, "stopped by " + std::string(signal_name(signal_number))};
+  }
+  if (terminal_signals::take_suspend()) suspend();
+  const bool continued = terminal_signals::take_continued();
+  if (terminal_signals::take_resize() || continued) resize();
+}
+
+void TerminalHost::read_input() {
+  pollfd p{in_fd_, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return;
+  if ((p.revents & POLLIN) != 0) {
+    std::array<char, 4096> buffer{};
+    const ssize_t n = read(in_fd_, buffer.data(), buffer.size());
+    if (n > 0) {
+      decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), now(), ready_);
+      return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    hang_up();
+  }
+  if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();
+}
+
+void TerminalHost::hang_up() {
+  hung_up_ = true;
+  throw HostStop{128 + SIGHUP, "the terminal hung up"};
+}
+
+void TerminalHost::hand_over(std::vector<HostKey>& out) {
+  // Ctrl+Z is the shell's suspend key, not a key for the program.
+  for (const HostKey& key : ready_) {
+    if (key == HostKey{HostKey::Kind::character, 26}) {
+      suspend();
+    } else {
+      out.push_back(key);
+    }
+  }
+  ready_.clear();
+}
+
+void TerminalHost::suspend() {
+  if (hung_up_ || shut_) return;
+  endwin();  // the shell's modes, the normal screen, the cursor shown
+  std::fflush(out_file_);
+  terminal_signals::stop_process_group();
+  // Continued: redraw everything (the shell drew over it, and the size may have changed).
+  (void)terminal_signals::take_continued();
+  decoder_.reset();
+  cursor_state_ = -1;
+  resize();
+}
+
+void TerminalHost::resize() {
+  winsize size{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  rows_ = getmaxy(stdscr);
+  columns_ = getmaxx(stdscr);
+  too_small_ = rows_ < needed_rows || columns_ < needed_columns;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+  dirty_ = true;
+  flush();
+}
+
+void TerminalHost::flush() {
+  dirty_ = false;
+  last_flush_ = now();
+  if (hung_up_ || shut_) return;
+  if (too_small_) {
+    draw_notice();
+    return;
+  }
+  const bool full = !shown_valid_ || shown_.width() != frame_.width();
+  if (full) werase(stdscr);
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= frame_.width(); ++column) {
+      const Cell cell = frame_.at(row, column);
+      if (full || cell != shown_.at(row, column)) draw_cell(row, column, cell);
+    }
+  }
+  const int want_cursor = cursor_.visible ? 1 : 0;
+  if (want_cursor != cursor_state_) {
+    curs_set(want_cursor);
+    cursor_state_ = want_cursor;
+  }
+  const int cell_columns = frame_.width() == 40 ? 2 : 1;
+  wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown_ = frame_;
+  shown_valid_ = true;
+}
+
+void TerminalHost::draw_cell(int row, int column, Cell cell) {
+  const CellStyle style = style_of(cell.attribute, mode_);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  if (style.underline) attributes |= A_UNDERLINE;
+  const short pair = pair_of(cell.attribute);
+  const auto put = [&](int x, char32_t glyph) {
+    const std::array<wchar_t, 2> text{static_cast<wchar_t>(style.hidden ? U' ' : glyph), L'\0'};
+    cchar_t c{};
+    setcchar(&c, text.data(), attributes, pair, nullptr);
+    mvwadd_wch(stdscr, row - 1, x, &c);
+  };
+  if (frame_.width() == 40) {
+    const WideGlyph glyph = wide_glyph(cell.code);
+    put(2 * (column - 1), glyph.left);
+    put(2 * (column - 1) + 1, glyph.right);
+  } else {
+    put(column - 1, display_glyph(cell.code));
+  }
+}
+
+void TerminalHost::draw_notice() {
+  const std::string notice = "Please make this terminal at least 80 x 25 (it is " +
+                             std::to_string(columns_) + " x " + std::to_string(rows_) + ").";
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::max(0, columns_ - 1));
+  if (cursor_state_ != 0) {
+    curs_set(0);
+    cursor_state_ = 0;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown_valid_ = false;
+}
+
+void TerminalHost::write_all(const std::string& bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(out_fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void TerminalHost::shut_down(const Screen& final_screen) {
+  if (shut_) return;
+  shut_ = true;
+  sound_->shut_down();
+  if (terminal_ != nullptr) {
+    if (hung_up_ || terminal_gone(in_fd_)) {
+      // Nothing may be written to a terminal that has gone: the library's farewell goes nowhere.
+      const int null_fd = ::open("/dev/null", O_WRONLY);
+      if (null_fd >= 0) {
+        dup2(null_fd, fileno(out_file_));
+        close(null_fd);
+      }
+      endwin();
+      std::fflush(out_file_);
+    } else {
+      endwin();
+      std::fflush(out_file_);
+      write_all(final_screen_text(final_screen, cursor_.row, columns_, mode_));
+    }
+  }
+  // Exactly the modes the terminal had before (sends no byte).
+  tcsetattr(in_fd_, TCSADRAIN, &saved_modes_);
+  release();
+}
+
+void TerminalHost::release() {
+  if (terminal_ != nullptr) {
+    delscreen(terminal_);
+    terminal_ = nullptr;
+  }
+  if (out_file_ != nullptr) std::fclose(out_file_);
+  if (in_file_ != nullptr) std::fclose(in_file_);
+  out_file_ = nullptr;
+  in_file_ = nullptr;
+  terminal_signals::uninstall();
+}
+
+}  // namespace console

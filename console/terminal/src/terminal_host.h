@@ -1,0 +1,91 @@
+// The host for people: the console's screen in a terminal, keys from it, the real clocks.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cell_style.h"
+#include "console/host.h"
+#include "console/screen.h"
+#include "key_decoder.h"
+
+struct screen;  // the terminal library's SCREEN
+
+namespace console {
+
+class TerminalHost final : public Host {
+ public:
+  // Sets up the terminal on `in_fd` / `out_fd` (normally 0 and 1). Returns nullptr, with a
+  // one-line reason in `error`, when they are not a terminal or the terminal type is unknown;
+  // then nothing was written to either.
+  [[nodiscard]] static std::unique_ptr<TerminalHost> open(int in_fd, int out_fd,
+                                                          std::string& error);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void present(const Screen& screen, const CursorView& cursor) override;
+  void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) override;
+  [[nodiscard]] Duration now() override;
+  void wait_until(Duration deadline) override;
+  [[nodiscard]] Duration time_since_midnight() override;
+  [[nodiscard]] int display_adapter() override;
+  [[nodiscard]] SoundPlayer& sound() override;
+  void shut_down(const Screen& final_screen) override;
+
+  // Sends the latest frame now (what wait_until does before it sleeps).
+  void flush();
+  [[nodiscard]] ColourMode colour_mode() const { return mode_; }
+
+ private:
+  TerminalHost(int in_fd, int out_fd);
+
+  // Acts on signals that arrived: stop, suspend, resize.
+  void service();
+  void read_input();
+  [[noreturn]] void hang_up();
+  void hand_over(std::vector<HostKey>& out);
+  void suspend();
+  void resize();
+  void draw_cell(int row, int column, Cell cell);
+  void draw_notice();
+  void setup_colours();
+  [[nodiscard]] short pair_of(std::uint8_t attribute) const;
+  void write_all(const std::string& bytes) const;
+  void release();
+
+  int in_fd_;
+  int out_fd_;
+  std::FILE* out_file_ = nullptr;
+  std::FILE* in_file_ = nullptr;
+  ::screen* terminal_ = nullptr;
+  termios saved_modes_{};
+  ColourMode mode_ = ColourMode::monochrome;
+  bool pair_zero_is_grey_ = false;  // 8-colour terminals with 64 pairs: pair 0 is 7 on 0
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::unique_ptr<SoundPlayer> sound_;
+
+  KeyDecoder decoder_;
+  std::vector<HostKey> ready_;
+  Duration last_poll_{};
+
+  Screen frame_;  // the latest frame the console presented
+  CursorView cursor_;
+  Screen shown_;  // what the terminal shows (valid when shown_valid_)
+  bool shown_valid_ = false;
+  bool dirty_ = false;
+  Duration last_flush_{};
+  int cursor_state_ = -1;  // as last set with curs_set
+  int rows_ = 0;
+  int columns_ = 0;
+  bool too_small_ = false;
+
+  bool hung_up_ = false;
+  bool shut_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,187 @@
+#include "terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace console::terminal_signals {
+
+namespace {
+
+volatile std::sig_atomic_t stop_flag = 0;
+volatile std::sig_atomic_t resize_flag = 0;
+volatile std::sig_atomic_t suspend_flag = 0;
+volatile std::sig_atomic_t continue_flag = 0;
+
+int pipe_read = -1;
+int pipe_write = -1;
+
+// What the crash handler needs, prepared beforehand: it may not allocate or call the terminal
+// library.
+int crash_fd = -1;
+termios crash_modes{};
+std::array<char, 256> crash_reset{};
+std::size_t crash_reset_length = 0;
+
+constexpr std::array<int, 4> stop_signals{SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr std::array<int, 7> crash_signals{SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                           SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::array<int, 3> other_signals{SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int max_signal = 65;
+
+std::array<struct sigaction, max_signal> previous{};
+std::array<bool, max_signal> saved{};
+bool installed = false;
+
+void wake() {
+  if (pipe_write < 0) return;
+  const int saved_errno = errno;
+  const char byte = 1;
+  [[maybe_unused]] const auto written = write(pipe_write, &byte, 1);
+  errno = saved_errno;
+}
+
+void on_stop(int signal_number) {
+  if (stop_flag == 0) stop_flag = signal_number;
+  wake();
+}
+
+void on_other(int signal_number) {
+  if (signal_number == SIGWINCH) resize_flag = 1;
+  if (signal_number == SIGTSTP) suspend_flag = 1;
+  if (signal_number == SIGCONT) continue_flag = 1;
+  wake();
+}
+
+void on_crash(int signal_number) {
+  if (crash_fd >= 0) {
+    tcsetattr(crash_fd, TCSANOW, &crash_modes);
+    [[maybe_unused]] const auto written = write(crash_fd, crash_reset.data(), crash_reset_length);
+  }
+  // The handler that was there before (the default, or a sanitizer's report) takes the signal,
+  // raised again here, once this handler returns (it is blocked until then).
+  sigaction(signal_number, &previous[static_cast<std::size_t>(signal_number)], nullptr);
+  raise(signal_number);
+}
+
+void set_handler(int signal_number, void (*handler)(int), bool keep_previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  auto& old = previous[static_cast<std::size_t>(signal_number)];
+  const bool first = !saved[static_cast<std::size_t>(signal_number)];
+  sigaction(signal_number, &action, keep_previous && first ? &old : nullptr);
+  if (keep_previous) saved[static_cast<std::size_t>(signal_number)] = true;
+}
+
+void set_all(bool keep_previous) {
+  for (const int s : stop_signals) set_handler(s, on_stop, keep_previous);
+  for (const int s : other_signals) set_handler(s, on_other, keep_previous);
+  for (const int s : crash_signals) set_handler(s, on_crash, keep_previous);
+}
+
+}  // namespace
+
+bool install(int tty_fd, const termios& modes) {
+  if (installed) return true;
+  std::array<int, 2> fds{};
+  if (pipe(fds.data()) != 0) return false;
+  for (const int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  pipe_read = fds[0];
+  pipe_write = fds[1];
+  stop_flag = 0;
+  resize_flag = 0;
+  suspend_flag = 0;
+  continue_flag = 0;
+  crash_fd = tty_fd;
+  crash_modes = modes;
+  crash_reset_length = 0;
+  saved.fill(false);
+  set_all(true);
+  installed = true;
+  return true;
+}
+
+void set_reset_sequence(std::string_view reset) {
+  const std::size_t length = reset.size() < crash_reset.size() ? reset.size() : 0;
+  std::memcpy(crash_reset.data(), reset.data(), length);
+  crash_reset_length = length;
+}
+
+void reassert() {
+  if (installed) set_all(false);
+}
+
+void uninstall() {
+  if (!installed) return;
+  for (std::size_t s = 0; s < saved.size(); ++s) {
+    if (saved[s]) sigaction(static_cast<int>(s), &previous[s], nullptr);
+  }
+  saved.fill(false);
+  crash_fd = -1;
+  close(pipe_read);
+  close(pipe_write);
+  pipe_read = -1;
+  pipe_write = -1;
+  installed = false;
+}
+
+int wake_fd() {
+  return pipe_read;
+}
+
+void drain() {
+  std::array<char, 64> buffer{};
+  while (pipe_read >= 0 && read(pipe_read, buffer.data(), buffer.size()) > 0) {
+  }
+}
+
+int stop_signal() {
+  return stop_flag;
+}
+
+bool take_resize() {
+  const bool set = resize_flag != 0;
+  resize_flag = 0;
+  return set;
+}
+
+bool take_suspend() {
+  const bool set = suspend_flag != 0;
+  suspend_flag = 0;
+  return set;
+}
+
+bool take_continued() {
+  const bool set = continue_flag != 0;
+  continue_flag = 0;
+  return set;
+}
+
+bool any_pending() {
+  return stop_flag != 0 || resize_flag != 0 || suspend_flag != 0 || continue_flag != 0;
+}
+
+void stop_process_group() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  kill(0, SIGTSTP);
+  // Continued (or never stopped, in an orphaned process group).
+  set_handler(SIGTSTP, on_other, false);
+}
+
+}  // namespace console::terminal_signals

@@ -1,0 +1,40 @@
+// The terminal host's signal handling. Handlers only set flags and write one byte to a
+// self-pipe (which wakes the host's poll); the host acts on the flags on the program's thread.
+// Crash signals restore the terminal on the spot with async-signal-safe calls only, then let
+// the signal take its course.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace console::terminal_signals {
+
+// Installs the handlers (before the terminal library is set up, so it installs none of its
+// own). `tty_fd`, `saved` and `reset` (at most 255 bytes) are what a crash restores.
+// Returns false when the self-pipe cannot be made.
+[[nodiscard]] bool install(int tty_fd, const termios& saved);
+// The bytes a crash writes to the terminal (set once the terminal's strings are known).
+void set_reset_sequence(std::string_view reset);
+// Puts back the handlers that were there before install().
+void uninstall();
+// Installs the handlers again (after the terminal library may have replaced them).
+void reassert();
+
+// The read end of the self-pipe, to poll; drain() empties it.
+[[nodiscard]] int wake_fd();
+void drain();
+
+// The first of SIGTERM, SIGHUP, SIGQUIT, SIGINT that arrived, or 0. It stays set.
+[[nodiscard]] int stop_signal();
+// These clear themselves when read.
+[[nodiscard]] bool take_resize();
+[[nodiscard]] bool take_suspend();
+[[nodiscard]] bool take_continued();
+// Any flag set (cheap: no system call).
+[[nodiscard]] bool any_pending();
+
+// Stops the process group as the terminal's Ctrl+Z would, and returns once continued.
+void stop_process_group();
+
+}  // namespace console::terminal_signals

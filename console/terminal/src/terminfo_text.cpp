@@ -1,0 +1,79 @@
+#include "terminfo_text.h"
+
+#include <cstdint>
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace console::terminfo {
+
+namespace {
+
+std::string* sink = nullptr;
+
+int put_byte(int c) {
+  if (sink != nullptr) *sink += static_cast<char>(c);
+  return c;
+}
+
+// A capability, padding resolved; empty when the terminal lacks it.
+void append(std::string& out, const char* capability) {
+  if (capability == nullptr) return;
+  sink = &out;
+  tputs(capability, 1, put_byte);
+  sink = nullptr;
+}
+
+const char* string_capability(const char* name) {
+  char* value = tigetstr(name);
+  // (char*) -1 marks a name that is not a string capability.
+  if (reinterpret_cast<std::intptr_t>(value) == -1) return nullptr;
+  return value;
+}
+
+}  // namespace
+
+bool known_terminal(const char* term, int fd) {
+  int status = 0;
+  if (setupterm(term, fd, &status) != OK) return false;
+  const bool usable = can_address_cursor();
+  del_curterm(cur_term);
+  return usable;
+}
+
+bool can_address_cursor() {
+  return string_capability("cup") != nullptr;
+}
+
+std::string reset_sequence() {
+  std::string out;
+  append(out, string_capability("sgr0"));
+  append(out, string_capability("cnorm"));
+  append(out, string_capability("rmcup"));
+  return out;
+}
+
+std::string plain_sequence() {
+  std::string out;
+  append(out, string_capability("sgr0"));
+  return out;
+}
+
+std::string style_sequence(const CellStyle& style) {
+  std::string out = plain_sequence();
+  if (style.bold) append(out, string_capability("bold"));
+  if (style.blink) append(out, string_capability("blink"));
+  if (style.reverse) append(out, string_capability("rev"));
+  if (style.underline) append(out, string_capability("smul"));
+  if (style.hidden) append(out, string_capability("invis"));
+  if (const char* setaf = string_capability("setaf"); setaf != nullptr && style.foreground >= 0) {
+    append(out, tiparm(setaf, style.foreground));
+  }
+  if (const char* setab = string_capability("setab"); setab != nullptr && style.background >= 0) {
+    append(out, tiparm(setab, style.background));
+  }
+  return out;
+}
+
+}  // namespace console::terminfo

@@ -1,0 +1,23 @@
+// Terminal control strings from the terminfo database, for output the terminal library does not
+// send itself (the final screen, the crash reset). Valid once the terminal is set up; kept apart
+// because the terminfo header defines macros with common names.
+#pragma once
+
+#include <string>
+
+#include "cell_style.h"
+
+namespace console::terminfo {
+
+// Whether terminfo knows `term` (quietly: no message is printed).
+[[nodiscard]] bool known_terminal(const char* term, int fd);
+// Whether the terminal can place the cursor (a terminal without it cannot show a screen).
+[[nodiscard]] bool can_address_cursor();
+// Ends every attribute, shows the cursor and leaves the alternate screen.
+[[nodiscard]] std::string reset_sequence();
+// Ends every attribute, then sets `style`.
+[[nodiscard]] std::string style_sequence(const CellStyle& style);
+// Ends every attribute.
+[[nodiscard]] std::string plain_sequence();
+
+}  // namespace console::terminfo

@@ -1,0 +1,101 @@
+#include "cell_style.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+namespace {
+
+TEST(CellStyle, PcColoursMapToTerminalColours) {
+  // PC: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey, +8 bright.
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int pc = 0; pc < 16; ++pc) {
+    SCOPED_TRACE(pc);
+    EXPECT_EQ(terminal_colour(pc), expected[pc]);
+  }
+}
+
+TEST(CellStyle, AttributesInEachColourMode) {
+  struct Case {
+    const char* name;
+    std::uint8_t attribute;
+    ColourMode mode;
+    CellStyle expected;
+  };
+  const Case cases[] = {
+      {"grey on black, 16 colours", 0x07, ColourMode::sixteen, {.foreground = 7, .background = 0}},
+      {"yellow on blue, 16 colours",
+       0x1E,
+       ColourMode::sixteen,
+       {.foreground = 11, .background = 4}},
+      {"blinking red on cyan",
+       0xB4,
+       ColourMode::sixteen,
+       {.foreground = 1, .background = 6, .blink = true}},
+      {"yellow on blue, 8 colours",
+       0x1E,
+       ColourMode::eight,
+       {.foreground = 3, .background = 4, .bold = true}},
+      {"dark grey, 8 colours",
+       0x08,
+       ColourMode::eight,
+       {.foreground = 0, .background = 0, .bold = true}},
+      {"grey on black, monochrome", 0x07, ColourMode::monochrome, {}},
+      {"bright, monochrome", 0x0F, ColourMode::monochrome, {.bold = true}},
+      {"reverse video, monochrome", 0x70, ColourMode::monochrome, {.reverse = true}},
+      {"underline, monochrome", 0x01, ColourMode::monochrome, {.underline = true}},
+      {"not shown, monochrome", 0x00, ColourMode::monochrome, {.hidden = true}},
+      {"blink, monochrome", 0x87, ColourMode::monochrome, {.blink = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(style_of(c.attribute, c.mode), c.expected);
+  }
+}
+
+TEST(CellStyle, EveryCodeShowsTheTableGlyphAndNoControl) {
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    const char32_t glyph = display_glyph(static_cast<std::uint8_t>(code));
+    EXPECT_GE(glyph, U' ');
+    EXPECT_FALSE(glyph >= 0x7F && glyph < 0xA0);
+    EXPECT_EQ(glyph, cp437_to_unicode(static_cast<std::uint8_t>(code)));
+  }
+}
+
+TEST(CellStyle, WideCellsKeepLinesJoined) {
+  struct Case {
+    int code;
+    WideGlyph expected;
+  };
+  const Case cases[] = {
+      {196, {U'─', U'─'}}, {205, {U'═', U'═'}}, {201, {U'╔', U'═'}}, {218, {U'┌', U'─'}},
+      {199, {U'╟', U'─'}}, {216, {U'╪', U'═'}}, {187, {U'╗', U' '}}, {179, {U'│', U' '}},
+      {186, {U'║', U' '}}, {217, {U'┘', U' '}}, {219, {U'█', U'█'}}, {176, {U'░', U'░'}},
+      {220, {U'▄', U'▄'}}, {223, {U'▀', U'▀'}}, {221, {U'█', U' '}}, {222, {U' ', U'█'}},
+      {'A', {U'A', U' '}}, {1, {U'☺', U' '}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(wide_glyph(static_cast<std::uint8_t>(c.code)), c.expected);
+  }
+  // Whatever the code, the second column is a blank, a line or the glyph itself.
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    const WideGlyph g = wide_glyph(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(g.right == U' ' || g.right == U'─' || g.right == U'═' || g.right == g.left ||
+                g.right == U'█');
+  }
+}
+
+TEST(CellStyle, Utf8Encoding) {
+  std::string text;
+  for (const char32_t u : {U'A', U'é', U'═', U'☺', U'\U0001F600'}) append_utf8(text, u);
+  EXPECT_EQ(text, "A\xC3\xA9\xE2\x95\x90\xE2\x98\xBA\xF0\x9F\x98\x80");
+}
+
+}  // namespace
+}  // namespace console

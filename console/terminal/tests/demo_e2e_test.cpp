@@ -1,0 +1,445 @@
+// The demo program in a real terminal (tmux): glyphs, colours, keys, and the terminal as the
+// shell gets it back after every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/tmux_session.h"
+
+namespace {
+
+using console::testing::TmuxSession;
+using namespace std::chrono_literals;
+
+class DemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    session_ = std::make_unique<TmuxSession>();
+    ASSERT_EQ(session_->pane_size(), "80x25");
+    modes_before_ = session_->stty();
+    ASSERT_FALSE(modes_before_.empty());
+  }
+
+  void start_demo() {
+    session_->start_program(CONSOLE_DEMO_PATH);
+    ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
+  }
+
+  // Presses a key and waits for the demo's echo of it.
+  void expect_echo(std::string_view key_name, const std::string& echo) {
+    session_->send_key(key_name);
+    EXPECT_TRUE(session_->wait_for_text(echo, 5s)) << key_name << "\n" << session_->capture();
+  }
+
+  std::unique_ptr<TmuxSession> session_;
+  std::string modes_before_;
+};
+
+TEST_F(DemoTest, ShowsAllGlyphs) {
+  start_demo();
+  const std::string screen = session_->capture();
+  for (const char* row : {
+           "00    ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼ ► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼",
+           "20    ! \" # $ % & ' ( ) * + , - . / 0 1 2 3 4 5 6 7 8 9 : ; < = > ?",
+           "60  ` a b c d e f g h i j k l m n o p q r s t u v w x y z { | } ~ ⌂",
+           "80  Ç ü é â ä à å ç ê ë è ï î ì Ä Å É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ",
+           "A0  á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « » ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐",
+           "C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧ ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀",
+           "E0  α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩ ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■",
+       }) {
+    EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
+  }
+}
+
+TEST_F(DemoTest, ShowsColoursAndBlink) {
+  start_demo();
+  const std::string screen = session_->capture_with_escapes();
+  // Row b1: blue background; light red (12) foreground; the blinking yellow on blue.
+  EXPECT_NE(screen.find("\x1b[44m"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[91m C "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[5m\x1b[93m\x1b[44mBlink"), std::string::npos) << screen;
+}
+
+TEST_F(DemoTest, EchoesThePcCodeOfEveryKey) {
+  start_demo();
+  struct KeyCase {
+    const char* name;
+    const char* echo;
+  };
+  const std::vector<KeyCase> keys{
+      {"a", "Key: 97 a"},
+      {"Enter", "Key: 13 Enter"},
+      {"BSpace", "Key: 8 Backspace"},
+      {"Z", "Key: 90 Z"},
+      {"C-h", "Key: 8 Backspace"},
+      // Control codes show their pictures; none of them acts on the screen.
+      {"C-a", "Key: 1 ☺"},
+      {"C-j", "Key: 10 ◙"},
+      {"C-k", "Key: 11 ♂"},
+      {"Tab", "Key: 9 Tab"},
+      {"Escape", "Key: 27 Esc"},
+      {"F1", "Key: 0+59 F1"},
+      {"F2", "Key: 0+60 F2"},
+      {"F3", "Key: 0+61 F3"},
+      {"F4", "Key: 0+62 F4"},
+      {"F5", "Key: 0+63 F5"},
+      {"F6", "Key: 0+64 F6"},
+      {"F7", "Key: 0+65 F7"},
+      {"F8", "Key: 0+66 F8"},
+      {"F9", "Key: 0+67 F9"},
+      {"F10", "Key: 0+68 F10"},
+      {"Up", "Key: 0+72 Up"},
+      {"Down", "Key: 0+80 Down"},
+      {"Left", "Key: 0+75 Left"},
+      {"Right", "Key: 0+77 Right"},
+      {"Home", "Key: 0+71 Home"},
+      {"End", "Key: 0+79 End"},
+      {"PPage", "Key: 0+73 PgUp"},
+      {"NPage", "Key: 0+81 PgDn"},
+      {"IC", "Key: 0+82 Ins"},
+      {"DC", "Key: 0+83 Del"},
+      {"C-Left", "Key: 0+115 Ctrl+Left"},
+      {"C-Right", "Key: 0+116 Ctrl+Right"},
+      {"C-End", "Key: 0+117 Ctrl+End"},
+      {"S-F1", "Key: 0+84"},
+      {"C-F10", "Key: 0+103"},
+      {"M-a", "Key: 0+30"},
+  };
+  for (const KeyCase& k : keys) {
+    SCOPED_TRACE(k.name);
+    expect_echo(k.name, k.echo);
+  }
+  session_->send_text("é");
+  EXPECT_TRUE(session_->wait_for_text("Key: 130 é", 5s)) << session_->capture();
+}
+
+// The Esc key on its own is a key: nothing has to follow it (the decoder's tests hold its
+// short timeout).
+TEST_F(DemoTest, EscapeAloneIsAKey) {
+  start_demo();
+  expect_echo("a", "Key: 97 a");
+  expect_echo("Escape", "Key: 27 Esc");
+  expect_echo("b", "Key: 98 b");
+}
+
+// The same chart and keys whatever terminal type the pane announces: the terminal library
+// sends each its own sequences, and tmux shows what they mean.
+struct TermCase {
+  const char* term;
+  const char* blue_background;  // how tmux shows the blue background of row b1
+};
+
+// The name GoogleTest looks for.
+void PrintTo(const TermCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.term;
+}
+
+class DemoTermTest : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession::Options options;
+  options.term = GetParam().term;
+  TmuxSession session(options);
+  session.run("echo TERM=$TERM");
+  ASSERT_TRUE(session.wait_for_text(std::string("\nTERM=") + GetParam().term, 5s))
+      << session.capture();
+  session.start_program(CONSOLE_DEMO_PATH);
+  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬", 10s)) << session.capture();
+  for (const auto& [key, echo] :
+       std::vector<std::pair<const char*, const char*>>{{"F1", "Key: 0+59 F1"},
+                                                        {"Home", "Key: 0+71 Home"},
+                                                        {"End", "Key: 0+79 End"},
+                                                        {"C-Left", "Key: 0+115 Ctrl+Left"},
+                                                        {"F10", "Key: 0+68 F10"}}) {
+    session.send_key(key);
+    EXPECT_TRUE(session.wait_for_text(echo, 5s)) << key << "\n" << session.capture();
+  }
+  const std::string screen = session.capture_with_escapes();
+  EXPECT_NE(screen.find(GetParam().blue_background), std::string::npos) << screen;
+  session.send_keys({"Escape", "Escape"});
+  EXPECT_EQ(session.wait_for_exit_status(), 0) << session.capture();
+  EXPECT_NE(session.capture().find("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, DemoTermTest,
+    ::testing::Values(TermCase{"tmux-256color", "\x1b[44m"}, TermCase{"screen", "\x1b[44m"},
+                      TermCase{"screen-256color", "\x1b[44m"}, TermCase{"xterm", "\x1b[44m"},
+                      TermCase{"xterm-256color", "\x1b[44m"}, TermCase{"linux", "\x1b[44m"},
+                      TermCase{"rxvt-unicode", "\x1b[48;5;4m"},
+                      // No colours: the monochrome display, black on grey in reverse video.
+                      TermCase{"vt220", "\x1b[7m"}),
+    [](const ::testing::TestParamInfo<TermCase>& param_info) {
+      std::string name = param_info.param.term;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name;
+    });
+
+TEST(DemoMonochromeTest, NoColorGivesAttributesOnly) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession::Options options;
+  options.environment.emplace_back("NO_COLOR=1");
+  TmuxSession session(options);
+  session.start_program(CONSOLE_DEMO_PATH);
+  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼", 10s)) << session.capture();
+  const std::string screen = session.capture_with_escapes();
+  for (const char* colour : {"\x1b[44m", "\x1b[34m", "\x1b[93m", "\x1b[38;5"}) {
+    EXPECT_EQ(screen.find(colour), std::string::npos) << colour << "\n" << screen;
+  }
+  EXPECT_NE(screen.find("\x1b[7m"), std::string::npos) << screen;  // black on grey: reverse
+  EXPECT_NE(screen.find("\x1b[1m"), std::string::npos) << screen;  // bright: bold
+  session.send_keys({"Escape", "Escape"});
+  EXPECT_EQ(session.wait_for_exit_status(), 0) << session.capture();
+}
+
+// Without a usable terminal: one line on the error output, status 1, nothing else.
+TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession session;
+  // Short names, so that the command line fits on one row of the pane.
+  const std::string base = "/tmp/pcc-" + std::to_string(getpid());
+  const std::string out_path = base + ".o";
+  const std::string err_path = base + ".e";
+  struct RemoveFiles {
+    std::vector<std::string> paths;
+    ~RemoveFiles() {
+      std::error_code ignored;
+      for (const std::string& p : paths) std::filesystem::remove(p, ignored);
+    }
+  } remove_files{{out_path, err_path}};
+  const std::filesystem::path demo(CONSOLE_DEMO_PATH);
+  session.run("cd " + demo.parent_path().string());
+  const std::string program = "./" + demo.filename().string();
+  struct Case {
+    const char* name;
+    std::string command;
+    bool output_to_terminal;
+  };
+  const std::vector<Case> cases{
+      {"input not a terminal", program + " < /dev/null", true},
+      {"output not a terminal", program + " > " + out_path, false},
+      {"unknown TERM", "TERM=nosuch " + program, true},
+  };
+  const auto read_file = [](const std::string& path) {
+    std::string text;
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 4096> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+      text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(out_path);
+    session.clear();
+    session.run(c.command + " 2> " + err_path + "; echo EXIT=$?");
+    ASSERT_TRUE(session.wait_for_text("\nEXIT=", 10s)) << session.capture();
+    const std::string screen = session.capture();
+    EXPECT_NE(screen.find("EXIT=1"), std::string::npos) << screen;
+    // On the terminal: the command line, then at once the shell's EXIT line.
+    const auto exit_line = screen.find("\nEXIT=");
+    ASSERT_NE(exit_line, std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(0, exit_line).rfind("$?"), exit_line - 2) << screen;
+    if (!c.output_to_terminal) {
+      EXPECT_EQ(read_file(out_path), "");
+    }
+    const std::string error = read_file(err_path);
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_EQ(error.rfind("console-demo: ", 0), 0U) << error;
+  }
+}
+
+struct ExitPath {
+  const char* name;
+  int exit_status;
+  // 0: keys; otherwise a signal sent to the program.
+  int signal_number;
+  std::vector<const char*> keys;
+};
+
+// The name GoogleTest looks for.
+void PrintTo(const ExitPath& path, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << path.name;
+}
+
+class DemoExitTest : public DemoTest, public ::testing::WithParamInterface<ExitPath> {};
+
+TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
+  const ExitPath& path = GetParam();
+  start_demo();
+  session_->send_key("a");
+  ASSERT_TRUE(session_->wait_for_text("Key: 97 a", 5s));
+  if (path.signal_number != 0) {
+    const int pid = session_->program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, path.signal_number), 0);
+  }
+  for (const char* key : path.keys) session_->send_key(key);
+  ASSERT_EQ(session_->wait_for_exit_status(), path.exit_status) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+  // The shell works as before: what is typed is echoed, and runs.
+  session_->run("echo sh''ell-ok");
+  EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
+  // The colours are reset: the shell's line carries no attribute.
+  const std::string screen = session_->capture_with_escapes();
+  const auto line = screen.rfind("shell-ok");
+  ASSERT_NE(line, std::string::npos);
+  const auto line_start = screen.rfind('\n', line);
+  EXPECT_EQ(screen.substr(line_start + 1, line - line_start - 1), "") << screen;
+}
+
+// A crash restores the modes on the spot; the signal then takes its usual course (with the
+// sanitizers, their report; without, the default action), so the exit status varies.
+TEST_F(DemoTest, CrashSignalsRestoreTheModes) {
+  for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    SCOPED_TRACE(signal_number);
+    session_->clear();
+    start_demo();
+    const int pid = session_->program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, signal_number), 0);
+    ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
+    ASSERT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
+    EXPECT_EQ(session_->stty(), modes_before_);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DemoExitTest,
+                         ::testing::Values(ExitPath{"normal_end", 0, 0, {"Escape", "Escape"}},
+                                           ExitPath{"ctrl_c", 130, 0, {"C-c"}},
+                                           ExitPath{"sigterm", 128 + SIGTERM, SIGTERM, {}},
+                                           ExitPath{"sighup", 128 + SIGHUP, SIGHUP, {}},
+                                           ExitPath{"sigquit", 128 + SIGQUIT, SIGQUIT, {}},
+                                           ExitPath{"error_report", 2, 0, {"C-e"}}),
+                         [](const ::testing::TestParamInfo<ExitPath>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+// The cursor shows where the console's cursor is while a line is read, and only then.
+TEST_F(DemoTest, CursorShowsDuringLineInput) {
+  start_demo();
+  expect_echo("F2", "Key: 0+60 F2");
+  EXPECT_FALSE(session_->cursor().visible);
+  session_->send_key("C-l");
+  ASSERT_TRUE(session_->wait_for_text("Type a line?", 5s)) << session_->capture();
+  session_->send_text("abc");
+  ASSERT_TRUE(session_->wait_for_text("Type a line? abc", 5s)) << session_->capture();
+  EXPECT_EQ(session_->cursor(), (TmuxSession::Cursor{17, 21, true}));
+  session_->send_key("BSpace");
+  ASSERT_TRUE(session_->wait_for_text("Type a line? ab\n", 5s)) << session_->capture();
+  EXPECT_EQ(session_->cursor(), (TmuxSession::Cursor{16, 21, true}));
+  session_->send_key("Enter");
+  ASSERT_TRUE(session_->wait_for_text("You typed: ab", 5s)) << session_->capture();
+  expect_echo("F3", "Key: 0+61 F3");
+  EXPECT_FALSE(session_->cursor().visible);
+}
+
+TEST_F(DemoTest, ErrorReportFollowsTheFinalScreen) {
+  start_demo();
+  session_->send_key("C-e");
+  ASSERT_EQ(session_->wait_for_exit_status(), 2) << session_->capture();
+  const std::string screen = session_->capture();
+  const auto report = screen.find("console-demo: error 5");
+  ASSERT_NE(report, std::string::npos) << screen;
+  EXPECT_LT(screen.find("Key: 5"), report) << screen;
+}
+
+TEST_F(DemoTest, KeepsTheFinalScreenAboveThePrompt) {
+  start_demo();
+  session_->send_keys({"Escape", "Escape"});
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  const std::string screen = session_->capture();
+  const auto chart = screen.find("C0  └ ┴ ┬ ├ ─ ┼");
+  const auto colours = screen.find("b7   0  1  2");
+  const auto echo = screen.find("Key: 27 Esc");
+  const auto bye = screen.find("Bye.");
+  const auto exit_line = screen.find("[exit 0]");
+  ASSERT_NE(chart, std::string::npos) << screen;
+  ASSERT_NE(colours, std::string::npos) << screen;
+  ASSERT_NE(echo, std::string::npos) << screen;
+  ASSERT_NE(bye, std::string::npos) << screen;
+  EXPECT_LT(chart, colours);
+  EXPECT_LT(colours, echo);
+  EXPECT_LT(echo, bye);
+  EXPECT_LT(bye, exit_line);
+  // The colours stay too.
+  EXPECT_NE(session_->capture_with_escapes().find("\x1b[5m\x1b[93m\x1b[44mBlink"),
+            std::string::npos);
+}
+
+TEST_F(DemoTest, SuspendsAndResumes) {
+  start_demo();
+  session_->send_key("C-z");
+  ASSERT_TRUE(session_->wait_for_text("Stopped", 5s)) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+  session_->run("fg");
+  ASSERT_TRUE(session_->wait_for_text("C0  └ ┴ ┬ ├ ─ ┼", 5s)) << session_->capture();
+  expect_echo("F5", "Key: 0+63 F5");
+  session_->send_keys({"Escape", "Escape"});
+  // The shell does not go on with the rest of a command line it stopped.
+  ASSERT_TRUE(session_->wait_for_text("Bye.", 10s)) << session_->capture();
+  session_->run("echo sh''ell-ok");
+  EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+}
+
+TEST_F(DemoTest, SmallTerminalShowsNoticeThenEverything) {
+  start_demo();
+  expect_echo("F3", "Key: 0+61 F3");
+  session_->resize(60, 20);
+  ASSERT_TRUE(session_->wait_for_text("at least 80 x 25 (it is 60 x 20)", 5s))
+      << session_->capture();
+  // Keys still work while the notice is up; the screen keeps what they drew.
+  session_->send_key("F4");
+  session_->resize(100, 30);
+  ASSERT_TRUE(session_->wait_for_text("Key: 0+62 F4", 5s)) << session_->capture();
+  const std::string screen = session_->capture();
+  EXPECT_NE(screen.find("C0  └ ┴ ┬ ├ ─ ┼"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("at least 80 x 25"), std::string::npos) << screen;
+}
+
+TEST_F(DemoTest, FortyColumnsTakeTwoTerminalColumnsEach) {
+  start_demo();
+  session_->send_key("C-w");
+  ASSERT_TRUE(session_->wait_for_text("C o n s o l e   d e m o", 5s)) << session_->capture();
+  std::string top = "        ╔";
+  for (int i = 0; i < 57; ++i) top += "═";
+  top += "╗";
+  // Frame lines stay joined; blocks fill both columns of their cell.
+  const std::string screen = session_->capture();
+  EXPECT_NE(screen.find(top), std::string::npos) << screen;
+  EXPECT_NE(screen.find("████████████▒▒▒▒▒▒▒▒▒▒▒▒"), std::string::npos) << screen;
+  expect_echo("F6", "K e y :   0 + 6 4   F 6");
+  // The final screen keeps the double columns.
+  session_->send_keys({"Escape", "Escape"});
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  const std::string final_screen = session_->capture();
+  EXPECT_NE(final_screen.find(top), std::string::npos) << final_screen;
+  EXPECT_NE(final_screen.find("B y e ."), std::string::npos) << final_screen;
+}
+
+TEST_F(DemoTest, HangUpEndsTheProgram) {
+  start_demo();
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  session_->kill_pane();
+  EXPECT_TRUE(TmuxSession::wait_for_exit(pid, 5s));
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// The terminal host against a pseudo-terminal of the test's own: what it writes, what it reads,
+// and the terminal modes it leaves.
+#include "terminal_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console/pty_terminal.h"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+termios modes_of(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  return t;
+}
+
+Screen greeting_screen() {
+  Screen screen;
+  const std::string text = "Hello";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    screen.at(1, static_cast<int>(i) + 1) = Cell{static_cast<std::uint8_t>(text[i]), 0x1E};
+  }
+  screen.at(3, 1) = Cell{201, 7};
+  screen.at(3, 2) = Cell{205, 7};
+  return screen;
+}
+
+class TerminalHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("NO_COLOR");
+  }
+
+  std::unique_ptr<TerminalHost> open_host() {
+    std::string error;
+    auto host = TerminalHost::open(pty_.slave(), pty_.slave(), error);
+    EXPECT_NE(host, nullptr) << error;
+    return host;
+  }
+
+  std::vector<HostKey> keys_after_wait(TerminalHost& host) {
+    host.wait_until(host.now() + 2s);
+    std::vector<HostKey> keys;
+    host.collect_keys(keys, true);
+    return keys;
+  }
+
+  testing::PtyTerminal pty_;
+};
+
+TEST_F(TerminalHostTest, RefusesWhatIsNotATerminal) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string error;
+  EXPECT_EQ(TerminalHost::open(fds[0], fds[1], error), nullptr);
+  EXPECT_NE(error.find("terminal"), std::string::npos) << error;
+  close(fds[1]);
+  char byte = 0;
+  EXPECT_EQ(read(fds[0], &byte, 1), 0);  // nothing was written
+  close(fds[0]);
+}
+
+TEST_F(TerminalHostTest, RefusesUnknownOrUnusableTerminalTypes) {
+  for (const char* term : {"no-such-terminal-type", "dumb", ""}) {
+    SCOPED_TRACE(term);
+    setenv("TERM", term, 1);
+    std::string error;
+    EXPECT_EQ(TerminalHost::open(pty_.slave(), pty_.slave(), error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(pty_.settled_output(), "");
+}
+
+TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
+  const termios before = modes_of(pty_.slave());
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  const termios during = modes_of(pty_.slave());
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0U);
+  EXPECT_EQ(during.c_iflag & (ICRNL | IXON), 0U);
+  host->present(greeting_screen(), CursorView{});
+  host->flush();
+  ASSERT_TRUE(pty_.wait_for("Hello"));
+  EXPECT_TRUE(pty_.wait_for("\xE2\x95\x94\xE2\x95\x90"));  // ╔═
+  pty_.clear();
+  host->shut_down(greeting_screen());
+  EXPECT_TRUE(same_modes(modes_of(pty_.slave()), before));
+  // Off the alternate screen, then the final screen printed in its colours.
+  const std::string after = pty_.settled_output();
+  const auto leave = after.find("\x1b[?1049l");
+  const auto hello = after.rfind("Hello");
+  ASSERT_NE(leave, std::string::npos) << after;
+  ASSERT_NE(hello, std::string::npos) << after;
+  EXPECT_LT(leave, hello);
+  EXPECT_NE(after.find("\x1b[93m", leave), std::string::npos) << after;  // yellow
+  EXPECT_NE(after.find("\x1b[44m", leave), std::string::npos) << after;  // on blue
+  EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;        // cursor back
+}
+
+// The final screen comes down to its last row with something on it, and at least down to the
+// cursor's row, so that the shell's prompt comes right below.
+TEST_F(TerminalHostTest, FinalScreenKeepsRowsDownToTheCursor) {
+  struct Case {
+    int text_row;
+    int cursor_row;
+    int rows_printed;
+  };
+  for (const Case& c : {Case{3, 10, 10}, Case{20, 2, 20}, Case{25, 25, 25}, Case{1, 1, 1}}) {
+    SCOPED_TRACE(c.text_row);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.at(c.text_row, 5) = Cell{'T', 7};
+    screen.at(c.text_row, 80) = Cell{'E', 7};
+    host->present(screen, CursorView{c.cursor_row, 1, false});
+    host->flush();
+    pty_.clear();
+    host->shut_down(screen);
+    const std::string out = pty_.settled_output();
+    const auto leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    const std::string printed = out.substr(leave);
+    std::size_t lines = 0;
+    for (auto at = printed.find("\r\n"); at != std::string::npos;
+         at = printed.find("\r\n", at + 1)) {
+      ++lines;
+    }
+    EXPECT_EQ(lines, static_cast<std::size_t>(c.rows_printed)) << printed;
+    // Blank rows cost only their line end (a return and a line feed, made \r\r\n by the
+    // terminal's output processing); the text row its 80 columns and a few attributes.
+    EXPECT_LT(printed.size(), static_cast<std::size_t>(3 * c.rows_printed + 80 + 80)) << printed;
+    EXPECT_NE(printed.find("    T"), std::string::npos) << printed;
+  }
+}
+
+TEST_F(TerminalHostTest, SendsOnlyWhatChanged) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      screen.at(row, column) = Cell{static_cast<std::uint8_t>(row * 80 + column),
+                                    static_cast<std::uint8_t>((row + column) % 128)};
+    }
+  }
+  pty_.clear();
+  host->present(screen, CursorView{});
+  host->flush();
+  const std::size_t full = pty_.settled_output().size();
+  pty_.clear();
+  host->present(screen, CursorView{});
+  host->flush();
+  EXPECT_EQ(pty_.settled_output().size(), 0U);  // nothing changed, nothing sent
+  screen.at(12, 40).code = 'Q';
+  host->present(screen, CursorView{});
+  host->flush();
+  const std::string one = pty_.settled_output();
+  EXPECT_GT(full, 2000U);
+  EXPECT_LT(one.size(), 64U) << one;  // a move, the colours, the glyph, the cursor
+  EXPECT_NE(one.find('Q'), std::string::npos);
+}
+
+TEST_F(TerminalHostTest, CoalescesFramesButShowsTheLatestBeforeWaiting) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  host->present(screen, CursorView{});
+  host->flush();
+  pty_.clear();
+  for (int i = 0; i < 50; ++i) {
+    screen.at(1, 1).code = static_cast<std::uint8_t>('a' + i % 26);
+    host->present(screen, CursorView{});
+  }
+  screen.at(1, 1).code = 'Z';
+  host->present(screen, CursorView{});
+  host->wait_until(host->now() + 1ms);
+  const std::string out = pty_.settled_output();
+  EXPECT_NE(out.find('Z'), std::string::npos) << out;
+  EXPECT_LT(out.size(), 50U * 10U);  // not one update per presented frame
+}
+
+TEST_F(TerminalHostTest, CursorShownOnlyWhenAsked) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  host->present(screen, CursorView{5, 10, true});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\x1b[?25h"));
+  EXPECT_TRUE(pty_.wait_for("\x1b[5;10H")) << pty_.output();
+  pty_.clear();
+  host->present(screen, CursorView{5, 10, false});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\x1b[?25l")) << pty_.output();
+}
+
+TEST_F(TerminalHostTest, DecodesWhatIsTyped) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  pty_.type(
+      "\x1b[1;5D"
+      "a\x7f\r\xc3\xa9\x03");
+  const Duration start = host->now();
+  std::vector<HostKey> keys;
+  while (keys.size() < 6 && host->now() - start < 2s) {
+    host->wait_until(host->now() + 100ms);
+    host->collect_keys(keys, true);
+  }
+  const std::vector<HostKey> expected{
+      {HostKey::Kind::extended, 115},  {HostKey::Kind::character, 'a'},
+      {HostKey::Kind::character, 8},   {HostKey::Kind::character, 13},
+      {HostKey::Kind::character, 130}, {HostKey::Kind::interrupt, 3}};
+  EXPECT_EQ(keys, expected);
+}
+
+// One wait for a far deadline ends when the lone Esc's short timeout runs out, with the key
+// (long before the deadline, however slow the machine).
+TEST_F(TerminalHostTest, EscapeAloneEndsTheWait) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  pty_.type("\x1b");
+  const Duration deadline = host->now() + 30s;
+  std::vector<HostKey> keys;
+  while (keys.empty() && host->now() < deadline) {
+    host->wait_until(deadline);
+    host->collect_keys(keys, true);
+  }
+  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 27}}));
+  EXPECT_LT(host->now(), deadline);
+}
+
+TEST_F(TerminalHostTest, WaitsUntilTheDeadline) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  const Duration deadline = host->now() + 30ms;
+  host->wait_until(deadline);
+  EXPECT_GE(host->now(), deadline);
+}
+
+TEST_F(TerminalHostTest, TerminationSignalStopsAtTheNextCall) {
+  const termios before = modes_of(pty_.slave());
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    raise(signal_number);
+    std::vector<HostKey> keys;
+    try {
+      host->collect_keys(keys, false);
+      ADD_FAILURE() << "no stop";
+    } catch (const HostStop& stop) {
+      EXPECT_EQ(stop.exit_status, 128 + SIGTERM);  // the first signal counts
+    }
+  }
+  host->shut_down(Screen{});
+  EXPECT_TRUE(same_modes(modes_of(pty_.slave()), before));
+}
+
+TEST_F(TerminalHostTest, TooSmallShowsANoticeAndKeepsTheScreen) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  host->present(greeting_screen(), CursorView{});
+  host->flush();
+  ASSERT_TRUE(pty_.wait_for("Hello"));
+  pty_.clear();
+  pty_.resize(60, 20);
+  raise(SIGWINCH);
+  host->present(greeting_screen(), CursorView{});
+  EXPECT_TRUE(pty_.wait_for("at least 80 x 25 (it is 60 x 20)")) << pty_.output();
+  EXPECT_EQ(pty_.settled_output().find("Hello"), std::string::npos);
+  pty_.clear();
+  pty_.resize(100, 30);
+  raise(SIGWINCH);
+  host->present(greeting_screen(), CursorView{});
+  EXPECT_TRUE(pty_.wait_for("Hello")) << pty_.output();
+}
+
+TEST_F(TerminalHostTest, HangUpStopsTheProgramAndWritesNothing) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  pty_.hang_up();
+  std::vector<HostKey> keys;
+  try {
+    host->wait_until(host->now() + 2s);
+    host->collect_keys(keys, true);
+    ADD_FAILURE() << "no stop";
+  } catch (const HostStop& stop) {
+    EXPECT_EQ(stop.exit_status, 128 + SIGHUP);
+  }
+  host->shut_down(greeting_screen());
+}
+
+TEST_F(TerminalHostTest, DisplayKindFollowsColoursAndNoColor) {
+  {
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->display_adapter(), 7);
+    EXPECT_EQ(host->colour_mode(), ColourMode::sixteen);
+  }
+  setenv("TERM", "xterm", 1);
+  {
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->display_adapter(), 7);
+    EXPECT_EQ(host->colour_mode(), ColourMode::eight);
+  }
+  setenv("TERM", "vt100", 1);
+  {
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->display_adapter(), 1);
+  }
+  setenv("TERM", "xterm-256color", 1);
+  setenv("NO_COLOR", "1", 1);
+  {
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->display_adapter(), 1);
+    EXPECT_EQ(host->colour_mode(), ColourMode::monochrome);
+  }
+  unsetenv("NO_COLOR");
+}
+
+// With 8 colours and 64 pairs the library's fixed pair 0 must still show grey on black, and
+// black on black must stay black on black.
+TEST_F(TerminalHostTest, EightColourTerminalsKeepEveryPair) {
+  setenv("TERM", "xterm", 1);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->colour_mode(), ColourMode::eight);
+  Screen screen;
+  screen.reset(80, 0x00);
+  screen.at(1, 1) = Cell{'G', 0x07};
+  screen.at(1, 2) = Cell{'K', 0x00};
+  screen.at(1, 3) = Cell{'D', 0x08};
+  pty_.clear();
+  host->present(screen, CursorView{});
+  host->flush();
+  const std::string out = pty_.settled_output();
+  EXPECT_NE(out.find("\x1b[37m\x1b[40mG"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[30m\x1b[40mK"), std::string::npos) << out;
+  EXPECT_NE(out.find('D'), std::string::npos) << out;
+}
+
+TEST_F(TerminalHostTest, TimeOfDayIsWithinADay) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  const Duration t = host->time_since_midnight();
+  EXPECT_GE(t, Duration{});
+  EXPECT_LT(t, std::chrono::hours(24));
+}
+
+}  // namespace
+}  // namespace console
