@@ -128,7 +128,8 @@ Next show(OilGame& game) {
   blank_line(24);
   console::locate(23, 27);
   console::print_text("Oil And GAS Show At");
-  console::print_using(" ##### ", well.depth);
+  // Eight columns, two blanks after the digits, as the No Show line's " ##,### " is wide.
+  console::print_using(" #####  ", well.depth);
   console::print_text("Feet");
 
   well.fracture_cost = fracture_cost_per_foot * well.depth;

@@ -254,7 +254,7 @@ TEST_P(Strike, IncomeStatementInSinglePrecision) {
   std::vector<std::string> keys = keys_to_drill(*scenario);
   const Replay fracture = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(fracture.screen), Stage::fracture) << fracture.screen.to_utf8();
-  EXPECT_TRUE(text_at(fracture.screen, 23, 27, "Oil And GAS Show At  4500 Feet"));
+  EXPECT_TRUE(text_at(fracture.screen, 23, 27, "Oil And GAS Show At  4500  Feet"));
   EXPECT_TRUE(text_at(fracture.screen, 24, 27, "Fracture Cost Is    $45,000.00"));
 
   keys.emplace_back("Y");
