@@ -198,8 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"no_number", "abc\r", 31, "You Must Go Deeper ", true, 3},
         MessageCase{"a_foot_short", "4499\r", 31, "You Must Go Deeper ", true, 3},
         MessageCase{"half_a_foot_past", "7000.5\r", 30, "You Are Past The Pay Zone", false, 15},
-        MessageCase{"exponent", "1e4\r", 30, "You Are Past The Pay Zone", false, 15}),
+        MessageCase{"exponent", "1e4\r", 30, "You Are Past The Pay Zone", false, 15},
+        MessageCase{"beyond_single_precision", "1e39\r", 30, "You Are Past The Pay Zone", false,
+                    15}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The prompt in white, the typed depth echoed in cyan; a rubbed-out character's cell takes the
+// next one typed.
+TEST(DepthEditor, EchoColourAndRubOut) {
+  const auto scenario = find_scenario(
+      1, [](const auto& draws, std::size_t at) { return show_grade_of(draws[at], 1) == 1; }, 0);
+  ASSERT_TRUE(scenario);
+  std::vector<std::string> keys = keys_to_drill(*scenario);
+  keys.emplace_back("Y");
+  for (const std::string& key : typed("48x\b9")) keys.push_back(key);
+  keys.push_back(console::extended_key(console::scan::left));
+  keys.emplace_back("0");
+  const Replay r = replay(scenario->second, keys);
+  ASSERT_EQ(stage_of(r.screen), Stage::depth_entry) << r.screen.to_utf8();
+  EXPECT_EQ(row_text(r.screen, 23), cat({blanks(26), "Enter New Test Depth : 480"}));
+  EXPECT_TRUE(attribute_at(r.screen, 23, 27, 23, 15));
+  EXPECT_TRUE(attribute_at(r.screen, 23, 50, 3, 3));
+}
 
 }  // namespace
 }  // namespace pozzly::testing
