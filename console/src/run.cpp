@@ -47,6 +47,13 @@ RunResult run_program(Host& host, const ProgramInfo& info, const std::function<v
     } catch (...) {
       // The host is going away; its sound must not keep the terminal from being restored.
     }
+    // The host leaves the last screen standing with its cursor where the program left it, also
+    // when the program drew after its last wait.
+    try {
+      host.present(s.screen, cursor_view());
+    } catch (...) {
+      // A host that is stopping may refuse to draw; restoring it matters more.
+    }
     host.shut_down(s.screen);
   };
   try {

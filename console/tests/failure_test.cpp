@@ -80,10 +80,16 @@ TEST(Failure, IllegalArgumentsEndTheProgramWithError5) {
 
 TEST(Failure, EndProgramIsASuccessAndKeepsTheScreen) {
   HeadlessHost host;
+  host.type("k");
   const RunResult result = run_body(host, [] {
-    print_text("last words");
+    locate(25, 1);
+    (void)wait_key();  // the host last saw the cursor here
+    locate(1, 1);
+    print_text("last words", End::newline);
     end_program();
   });
+  // The host is shown the final cursor too, so the shell's prompt comes below the last words.
+  EXPECT_EQ(host.cursor(), (CursorView{2, 1, false}));
   EXPECT_EQ(result.outcome, RunOutcome::ended);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(error_report(ProgramInfo{"demo"}, result), "");

@@ -16,11 +16,12 @@ bool is_blank(const Cell& cell) {
 
 }  // namespace
 
-std::string final_screen_text(const Screen& screen, int cursor_row, int terminal_columns,
+std::string final_screen_text(const Screen& screen, const CursorView& cursor, int terminal_columns,
                               ColourMode mode) {
-  // The rows down to the last one with something on it, and at least down to the cursor.
-  int last_row = std::clamp(cursor_row, 1, screen_rows);
-  for (int row = screen_rows; row > last_row; --row) {
+  // The prompt comes on the cursor's row when the cursor stands in column 1, else below it.
+  const int cursor_row = std::clamp(cursor.row, 1, screen_rows);
+  int last_row = cursor.column > 1 ? cursor_row : cursor_row - 1;
+  for (int row = screen_rows; row > std::max(last_row, 0); --row) {
     bool blank = true;
     for (int column = 1; column <= screen.width() && blank; ++column) {
       blank = is_blank(screen.at(row, column));

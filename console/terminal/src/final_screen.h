@@ -9,11 +9,12 @@
 
 namespace console {
 
-// The rows down to the last one with something on it, and at least down to `cursor_row`, each
-// in its colours (terminfo strings: the terminal must be set up) and ended by a return and a
-// line feed; blanks on the plain background at the end of a row are left out, and a row is cut
-// at `terminal_columns`.
-[[nodiscard]] std::string final_screen_text(const Screen& screen, int cursor_row,
+// The rows down to the last one with something on it, and at least down to the row above the
+// cursor (the cursor's own row too when the cursor stands past column 1), each in its colours
+// (terminfo strings: the terminal must be set up) and ended by a return and a line feed, so the
+// shell's prompt comes where the program's cursor was, or below the last line. Blanks on the
+// plain background at the end of a row are left out, and a row is cut at `terminal_columns`.
+[[nodiscard]] std::string final_screen_text(const Screen& screen, const CursorView& cursor,
                                             int terminal_columns, ColourMode mode);
 
 }  // namespace console

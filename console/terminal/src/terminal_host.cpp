@@ -445,7 +445,7 @@ void TerminalHost::shut_down(const Screen& final_screen) {
     } else {
       endwin();
       std::fflush(out_file_);
-      write_all(final_screen_text(final_screen, cursor_.row, columns_, mode_));
+      write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
     }
   }
   // Exactly the modes the terminal had before (sends no byte).

@@ -123,19 +123,23 @@ TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
 // The final screen comes down to its last row with something on it, and at least down to the
 // cursor's row, so that the shell's prompt comes right below.
 TEST_F(TerminalHostTest, FinalScreenKeepsRowsDownToTheCursor) {
+  // The prompt comes on the cursor's row when the cursor stands in column 1, below it otherwise,
+  // and never over the last row with something on it.
   struct Case {
     int text_row;
     int cursor_row;
+    int cursor_column;
     int rows_printed;
   };
-  for (const Case& c : {Case{3, 10, 10}, Case{20, 2, 20}, Case{25, 25, 25}, Case{1, 1, 1}}) {
+  for (const Case& c : {Case{3, 10, 1, 9}, Case{3, 10, 5, 10}, Case{20, 2, 1, 20},
+                        Case{25, 25, 1, 25}, Case{1, 1, 1, 1}, Case{23, 24, 1, 23}}) {
     SCOPED_TRACE(c.text_row);
     auto host = open_host();
     ASSERT_NE(host, nullptr);
     Screen screen;
     screen.at(c.text_row, 5) = Cell{'T', 7};
     screen.at(c.text_row, 80) = Cell{'E', 7};
-    host->present(screen, CursorView{c.cursor_row, 1, false});
+    host->present(screen, CursorView{c.cursor_row, c.cursor_column, false});
     host->flush();
     pty_.clear();
     host->shut_down(screen);

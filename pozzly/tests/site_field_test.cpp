@@ -1,0 +1,60 @@
+// The site field: its draws, one to three a site in site order, site 100 included.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/keyboard.h"
+#include "game_harness.h"
+
+namespace pozzly::testing {
+namespace {
+
+std::vector<float> raw_draws(int second, int count) {
+  console::HeadlessHost host;
+  set_up_host(host, second);
+  std::vector<float> draws;
+  (void)console::run_headless(host, [&] {
+    seed_generator();
+    for (int i = 0; i < count; ++i) draws.push_back(console::random_unit());
+    console::end_program();
+  });
+  return draws;
+}
+
+TEST(SiteField, DrawsInSiteOrderWithSingleLessThanTests) {
+  for (int second : {0, 13, 42}) {
+    SCOPED_TRACE(second);
+    const std::vector<float> raw = raw_draws(second, 400);
+    const Forecast f = forecast(second);
+    std::size_t next = 0;
+    for (int site = 0; site <= 100; ++site) {
+      SCOPED_TRACE(site);
+      const auto index = static_cast<std::size_t>(site);
+      int expected_class = 0;
+      if (!(raw[next++] < 0.6F)) {
+        if (raw[next++] < 0.4F) {
+          expected_class = 1;
+        } else {
+          expected_class = raw[next++] < 0.6F ? 2 : 3;
+        }
+      }
+      EXPECT_EQ(f.field.depth_class[index], expected_class);
+      EXPECT_EQ(f.field.site_status[index], expected_class == 0 ? site_not_offered : site_open);
+      const float top[] = {0.0F, 4000.0F, 7500.0F, 10500.0F};
+      const float bottom[] = {0.0F, 7000.0F, 10000.0F, 15000.0F};
+      EXPECT_EQ(f.field.zone_top[index], top[expected_class]);
+      EXPECT_EQ(f.field.zone_bottom[index], bottom[expected_class]);
+    }
+    // Site 100 took its draws too: the game's next draw is the one after them.
+    ASSERT_LT(next, raw.size());
+    EXPECT_EQ(f.draws.front(), raw[next]);
+  }
+}
+
+TEST(SiteField, SeedComesFromTheSecondOfTheClock) {
+  EXPECT_EQ(raw_draws(21, 5), raw_draws(21, 5));
+  EXPECT_NE(raw_draws(21, 5), raw_draws(22, 5));
+}
+
+}  // namespace
+}  // namespace pozzly::testing
