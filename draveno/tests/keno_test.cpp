@@ -86,7 +86,7 @@ TEST(KenoStart, AsksForInstructionsOnRowOne) {
   EXPECT_TRUE(attribute_at(asking, 1, 1, 31, 7));
 }
 
-class KenoStartKey : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+class KenoStartKey : public ::testing::TestWithParam<std::pair<std::string, bool>> {};
 
 TEST_P(KenoStartKey, YesShowsTheInstructionsAnyOtherKeyTheBoard) {
   const auto [key, instructions] = GetParam();
@@ -103,10 +103,15 @@ TEST_P(KenoStartKey, YesShowsTheInstructionsAnyOtherKeyTheBoard) {
   }
 }
 
+// An extended key (F1 here) is "any other key" too.
 INSTANTIATE_TEST_SUITE_P(Keys, KenoStartKey,
-                         ::testing::Values(std::pair{"y", true}, std::pair{"Y", true},
-                                           std::pair{"n", false}, std::pair{"\r", false},
-                                           std::pair{" ", false}, std::pair{"x", false}));
+                         ::testing::Values(std::pair<std::string, bool>{"y", true},
+                                           std::pair<std::string, bool>{"Y", true},
+                                           std::pair<std::string, bool>{"n", false},
+                                           std::pair<std::string, bool>{"\r", false},
+                                           std::pair<std::string, bool>{" ", false},
+                                           std::pair<std::string, bool>{"x", false},
+                                           std::pair<std::string, bool>{{"\0;", 2}, false}));
 
 TEST(KenoGame, InstructionsThenAGameOfFiveSpots) {
   const std::set<int> drawn = draw_for_second(37);
