@@ -477,7 +477,7 @@ TEST_P(KenoQuit, EndsWithTheAdvertisement) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(game.host.was_shut_down());
   EXPECT_TRUE(matches_golden(game.host.screen(), golden("advert.txt")));
-  EXPECT_TRUE(text_at(game.host.screen(), 14, 32, "Box 7114, Dept. V"));
+  EXPECT_TRUE(text_at(game.host.screen(), 14, 27, "Post Box 4417, Dept. V"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KenoQuit, ::testing::Values("q", "Q"));
