@@ -221,5 +221,23 @@ TEST(DepthEditor, EchoColourAndRubOut) {
   EXPECT_TRUE(attribute_at(r.screen, 23, 50, 3, 3));
 }
 
+// A declined leave question in the middle of the entry: the typing goes on where it stopped.
+TEST(DepthEditor, EntryGoesOnAfterADeclinedLeaveQuestion) {
+  const auto scenario = find_scenario(
+      1, [](const auto& draws, std::size_t at) { return show_grade_of(draws[at], 1) == 1; }, 0);
+  ASSERT_TRUE(scenario);
+  std::vector<std::string> keys = keys_to_drill(*scenario);
+  keys.emplace_back("Y");
+  for (const std::string& key : typed("48")) keys.push_back(key);
+  keys.push_back(f10());
+  keys.emplace_back("n");
+  keys.emplace_back("0");
+  const Replay r = replay(scenario->second, keys);
+  ASSERT_EQ(stage_of(r.screen), Stage::depth_entry) << r.screen.to_utf8();
+  EXPECT_EQ(row_text(r.screen, 23), cat({blanks(26), "Enter New Test Depth : 480"}));
+  EXPECT_TRUE(attribute_at(r.screen, 23, 50, 3, 3));
+  EXPECT_EQ(row_text(r.screen, 25), cat({blanks(23), " Strike <F10> To Leave This Game"}));
+}
+
 }  // namespace
 }  // namespace pozzly::testing
