@@ -128,7 +128,7 @@ Next show(OilGame& game) {
   blank_line(24);
   console::locate(23, 27);
   console::print_text("Oil And GAS Show At");
-  // Eight columns, two blanks after the digits, as the No Show line's " ##,### " is wide.
+  // A blank, five digit places and two blanks: eight columns.
   console::print_using(" #####  ", well.depth);
   console::print_text("Feet");
 

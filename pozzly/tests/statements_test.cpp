@@ -18,7 +18,8 @@ using console::testing::attribute_at;
 using console::testing::rows_are;
 using console::testing::text_at;
 
-const std::string shade = "\u2592";  // code 177
+// Code 177, the frames' shade.
+const std::string shade = "\u2592";
 
 std::string repeat_text(const std::string& text, int n) {
   std::string out;
