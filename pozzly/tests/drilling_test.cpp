@@ -239,5 +239,59 @@ TEST(DepthEditor, EntryGoesOnAfterADeclinedLeaveQuestion) {
   EXPECT_EQ(row_text(r.screen, 25), cat({blanks(23), " Strike <F10> To Leave This Game"}));
 }
 
+// money_picture's text for the amounts these tests meet (below $100 million).
+std::string money(float amount) {
+  const auto cents = std::llround(std::fabs(static_cast<double>(amount)) * 100);
+  std::string digits = std::to_string(cents / 100);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+    digits.insert(static_cast<std::size_t>(i), ",");
+  }
+  char cent_text[8];
+  std::snprintf(cent_text, sizeof cent_text, ".%02lld", cents % 100);
+  const std::string text = cat({amount < 0 ? "-" : "", "$", digits, cent_text});
+  return cat({blanks(14 - text.size()), text});
+}
+
+// A strike at the target depth of each depth class: the show grade picks the production row of
+// that class, the next draw its pair.
+TEST(Strike, EachDepthClassDrawsFromItsOwnRows) {
+  for (int depth_class = 1; depth_class <= 3; ++depth_class) {
+    SCOPED_TRACE(depth_class);
+    const auto scenario =
+        find_scenario(depth_class, [depth_class](const auto& draws, std::size_t at) {
+          return show_grade_of(draws[at], depth_class) > 1;
+        });
+    ASSERT_TRUE(scenario);
+    const std::vector<float>& draws = scenario->forecast.draws;
+    const std::size_t at = scenario->draw;
+    const int grade = show_grade_of(draws[at], depth_class);
+    const ProductionPair expected =
+        production_table[static_cast<std::size_t>(depth_class - 1)][static_cast<std::size_t>(
+            grade - 1)][static_cast<std::size_t>(pair_of(draws[at + 1]))];
+    const float top = static_cast<float>(scenario->zone_top());
+    const float depth = top + 500.0F;
+
+    std::vector<std::string> keys = keys_to_drill(*scenario);
+    const Replay fracture = replay(scenario->second, keys);
+    ASSERT_EQ(stage_of(fracture.screen), Stage::fracture) << fracture.screen.to_utf8();
+    char depth_text[16];
+    std::snprintf(depth_text, sizeof depth_text, " %5d  ", static_cast<int>(depth));
+    EXPECT_EQ(row_text(fracture.screen, 23),
+              cat({blanks(26), "Oil And GAS Show At", depth_text, "Feet"}));
+    EXPECT_TRUE(text_at(fracture.screen, 24, 27, cat({"Fracture Cost Is", money(10 * depth)})));
+
+    keys.emplace_back("Y");
+    keys.emplace_back(" ");
+    const Replay income = replay(scenario->second, keys);
+    ASSERT_EQ(stage_of(income.screen), Stage::income) << income.screen.to_utf8();
+    const float oil_income = static_cast<float>(expected.oil_barrels) * 9000.0F;
+    const float gas_income = static_cast<float>(expected.gas_thousand_cubic_feet) * 1000.0F * 2.1F;
+    EXPECT_TRUE(text_at(income.screen, 6, 40, money(top * 30.0F)));
+    EXPECT_TRUE(text_at(income.screen, 7, 40, money(10 * depth)));
+    EXPECT_TRUE(text_at(income.screen, 12, 40, money(oil_income)));
+    EXPECT_TRUE(text_at(income.screen, 13, 40, money(gas_income)));
+  }
+}
+
 }  // namespace
 }  // namespace pozzly::testing
