@@ -246,14 +246,19 @@ TEST(Game, PlayingAgainStartsAFreshGame) {
   set_up_host(host, scenario.second);
   for (const std::string& key : run_out_keys(scenario)) host.key(key);
   console::Screen title;
+  console::Screen title_after_f10;
   console::Screen map;
-  host.key("Y").snapshot(title).key("N").snapshot(map);
+  // The new game registers F10 again but enables it only under its first map: on the title
+  // it is an ordinary key, which the question ignores.
+  host.key("Y").snapshot(title).extended(console::scan::f10).snapshot(title_after_f10);
+  host.key("N").snapshot(map);
   host.extended(console::scan::f10).key("Y");
   const console::RunResult result = console::run_headless(host, pozzly::run, "pozzly");
   EXPECT_EQ(result.outcome, console::RunOutcome::ended);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.restarts, 1);
   EXPECT_EQ(stage_of(title), Stage::title);
+  EXPECT_EQ(title_after_f10, title);
   ASSERT_EQ(stage_of(map), Stage::map);
   EXPECT_TRUE(text_at(map, 23, 28, "Cash Assets $1,000,000.00"));
   EXPECT_FALSE(sites_on_map(map).empty());
