@@ -477,7 +477,13 @@ TEST(Picker, DrilledSiteCannotBePickedAgain) {
   add_given_up_well(keys, site);
   keys = joined(keys, pick(site));
   const Replay r = replay(7, keys);
-  EXPECT_EQ(stage_of(r.screen), Stage::map);
+  ASSERT_EQ(stage_of(r.screen), Stage::map);
+  // Its label is gone from the map, the others stay, and the pick was turned down silently.
+  std::vector<int> expected = open_sites(forecast(7).field);
+  std::erase(expected, site);
+  EXPECT_EQ(sites_on_map(r.screen), expected);
+  EXPECT_TRUE(text_at(r.screen, 3 + 2 * (site / 10), 11 + 6 * (site % 10), "     "));
+  EXPECT_EQ(row_text(r.screen, 24), cat({blanks(27), "Please Pick A Drill Site."}));
 }
 
 TEST(Geology, ReportShowsThePayZoneOfTheSiteClass) {
