@@ -466,6 +466,11 @@ TEST(Game, CursorStaysHidden) {
   look("geology report");
   host.key("Y");
   look("drilling");
+  // No to the deeper or the fracture question: a dry hole and its statement.
+  host.key("N");
+  look("income statement");
+  host.key(" ");
+  look("second map");
   (void)console::run_headless(host, pozzly::run, "pozzly");
   EXPECT_TRUE(host.script_done());
   EXPECT_TRUE(seen.empty()) << "shown at " << seen.front();
