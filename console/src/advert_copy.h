@@ -19,7 +19,7 @@ struct Highlight {
 };
 
 inline constexpr std::string_view title =
-    "                      FERNWICK SOFTWARE: LANTERNBY GUIDE";
+    "                      THE LANTERNBY GUIDE FROM WRENFIELD";
 
 inline constexpr int first_body_row = 3;
 
@@ -63,11 +63,11 @@ inline constexpr std::array<Highlight, 13> highlights = {{
 }};
 
 // Rows 13-16; the department letter follows the box line.
-inline constexpr std::string_view maker_line = "                               Fernwick Software";
+inline constexpr std::string_view maker_line = "                           Wrenfield Micro Works";
 inline constexpr std::string_view box_line_before_department =
-    "                               Box 7114, Dept. ";
-inline constexpr std::string_view town_line = "                               Marrowdale 00000";
-inline constexpr std::string_view telephone_line = "                               (555)555-0147";
+    "                          Post Box 4417, Dept. ";
+inline constexpr std::string_view town_line = "                            Tarnwick, ZQ  99000";
+inline constexpr std::string_view telephone_line = "                              (555) 555-0142";
 
 inline constexpr std::string_view shipping_note =
     "             Please add $1.00 for postage on orders from abroad.";
@@ -77,7 +77,7 @@ inline constexpr std::string_view distribution_text = "Distribution Encouraged!"
 inline constexpr std::string_view upload_text = "(Upload this file, make copies for friends.)";
 
 inline constexpr std::string_view rights_notice =
-    "      LANTERNBY DISK GUIDE, (c) Fernwick Software.  All rights reserved.";
+    "      LANTERNBY GUIDE is (c) Wrenfield Micro Works. All rights reserved.";
 
 // Every body line is 79 characters and blank wherever a highlight is printed.
 consteval bool body_leaves_gaps_for_highlights() {

@@ -196,7 +196,7 @@ TEST(AdvertScreen, ClearsWhatWasOnTheScreenInWhiteOnBlack) {
     EXPECT_EQ(screen.row_codes(row).find('z'), std::string::npos) << "row " << row;
   }
   EXPECT_TRUE(attribute_at(screen, 25, 1, 80, 7));
-  EXPECT_TRUE(text_at(screen, 1, 23, "FERNWICK"));
+  EXPECT_TRUE(text_at(screen, 1, 23, "THE LANTERNBY GUIDE"));
 }
 
 class AdvertDepartment : public ::testing::TestWithParam<char> {};

@@ -76,11 +76,11 @@ TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
   ASSERT_TRUE(session_->wait_for_text("EXIT=0", 10s)) << session_->capture();
   const std::vector<std::string> screen = lines_of(session_->capture());
   ASSERT_GE(screen.size(), 24U);
-  EXPECT_EQ(screen[0], "                      FERNWICK SOFTWARE: LANTERNBY GUIDE");
-  EXPECT_EQ(screen[13], "                               Box 7114, Dept. V");
+  EXPECT_EQ(screen[0], "                      THE LANTERNBY GUIDE FROM WRENFIELD");
+  EXPECT_EQ(screen[13], "                          Post Box 4417, Dept. V");
   EXPECT_EQ(screen[20],
             "       Distribution Encouraged! (Upload this file, make copies for friends.)");
-  EXPECT_EQ(screen[22], "      LANTERNBY DISK GUIDE, (c) Fernwick Software.  All rights reserved.");
+  EXPECT_EQ(screen[22], "      LANTERNBY GUIDE is (c) Wrenfield Micro Works. All rights reserved.");
   EXPECT_EQ(screen[23], "EXIT=0");  // the shell goes on below the advertisement
 
   EXPECT_EQ(session_->stty(), modes_before_);

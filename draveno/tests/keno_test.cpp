@@ -86,7 +86,7 @@ TEST(KenoStart, AsksForInstructionsOnRowOne) {
   EXPECT_TRUE(attribute_at(asking, 1, 1, 31, 7));
 }
 
-class KenoStartKey : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+class KenoStartKey : public ::testing::TestWithParam<std::pair<std::string, bool>> {};
 
 TEST_P(KenoStartKey, YesShowsTheInstructionsAnyOtherKeyTheBoard) {
   const auto [key, instructions] = GetParam();
@@ -103,10 +103,15 @@ TEST_P(KenoStartKey, YesShowsTheInstructionsAnyOtherKeyTheBoard) {
   }
 }
 
+// An extended key (F1 here) is "any other key" too.
 INSTANTIATE_TEST_SUITE_P(Keys, KenoStartKey,
-                         ::testing::Values(std::pair{"y", true}, std::pair{"Y", true},
-                                           std::pair{"n", false}, std::pair{"\r", false},
-                                           std::pair{" ", false}, std::pair{"x", false}));
+                         ::testing::Values(std::pair<std::string, bool>{"y", true},
+                                           std::pair<std::string, bool>{"Y", true},
+                                           std::pair<std::string, bool>{"n", false},
+                                           std::pair<std::string, bool>{"\r", false},
+                                           std::pair<std::string, bool>{" ", false},
+                                           std::pair<std::string, bool>{"x", false},
+                                           std::pair<std::string, bool>{{"\0;", 2}, false}));
 
 TEST(KenoGame, InstructionsThenAGameOfFiveSpots) {
   const std::set<int> drawn = draw_for_second(37);
@@ -332,6 +337,62 @@ TEST(KenoGame, ClearingForTheNextDrawCoversColumns16To66) {
                {std::string(15, ' ') + "Drawing numbers..." + std::string(33, ' ') + "n.", ""}));
 }
 
+// A rejected answer is blanked only as far as the game's blanks reach: 32 from column 5 before
+// the spots question, 28 from column 30 after a spot answer. A longer answer keeps its tail.
+TEST(KenoPicking, BlanksBeforeTheQuestionsReachTheirColumnsOnly) {
+  struct Case {
+    const char* spots;  // the spots-count answer
+    const char* spot;   // the first spot answer
+    std::string row_21;
+  };
+  // The spots answer starts at column 28, the spot answer at column 35.
+  const Case cases[] = {
+      {"000000000000000000012", "5",
+       spots_question_row + std::string(36 - 26, ' ') + "000000000012"},
+      {"1", "0000000000000000000000000000081",
+       spot_question_row(1) + std::string(57 - 33, ' ') + "00000081"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row_21);
+    KenoRun game;
+    Screen asked_again;
+    game.host.type("n");
+    game.answer(c.spots);
+    if (std::string(c.spots) != "1") game.host.snapshot(asked_again).type("1\r");
+    game.answer(c.spot);
+    if (std::string(c.spot) != "5") game.host.snapshot(asked_again).type("5\r");
+    game.host.type("q");
+    ASSERT_EQ(game.run().outcome, RunOutcome::ended);
+    EXPECT_TRUE(rows_are(asked_again, 21, {c.row_21, ""}));
+  }
+}
+
+// The questions and the drawing notice in 6 on 0; both result rows in 4 on 0.
+TEST(KenoColours, QuestionsDrawingNoticeAndResultRows) {
+  KenoRun game;
+  Screen spots_question;
+  Screen spot_question;
+  Screen result;
+  game.host.type("n").snapshot(spots_question);
+  game.answer("1").host.snapshot(spot_question);
+  game.answer("8").host.snapshot(result).type("q");
+  RecordingHost recording(game.host);
+  ASSERT_EQ(console::run_program(recording, {"draveno"}, draveno::run).outcome, RunOutcome::ended);
+  const auto drawing = std::find_if(recording.frames.begin(), recording.frames.end(),
+                                    [](const Screen& s) { return s.at(21, 16).code == 'D'; });
+  ASSERT_NE(drawing, recording.frames.end());
+
+  EXPECT_TRUE(attribute_at(spots_question, 21, 5, 23, plain));
+  EXPECT_TRUE(attribute_at(spot_question, 21, 24, 10, plain));
+  EXPECT_TRUE(text_at(*drawing, 21, 16, "Drawing numbers..."));
+  EXPECT_TRUE(attribute_at(*drawing, 21, 16, 18, plain));
+  EXPECT_TRUE(attribute_at(result, 21, 1, 65, 4));
+  EXPECT_TRUE(attribute_at(result, 22, 1, 46, 4));
+  // The word GAME and the counter stand in the board's colour.
+  EXPECT_TRUE(attribute_at(result, 2, 72, 4, plain));
+  EXPECT_TRUE(attribute_at(result, 3, 73, 1, plain));
+}
+
 TEST(KenoGame, NewSpotsClearTheBoardAndAskAgain) {
   KenoRun game;
   Screen asking;
@@ -416,7 +477,7 @@ TEST_P(KenoQuit, EndsWithTheAdvertisement) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(game.host.was_shut_down());
   EXPECT_TRUE(matches_golden(game.host.screen(), golden("advert.txt")));
-  EXPECT_TRUE(text_at(game.host.screen(), 14, 32, "Box 7114, Dept. V"));
+  EXPECT_TRUE(text_at(game.host.screen(), 14, 27, "Post Box 4417, Dept. V"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KenoQuit, ::testing::Values("q", "Q"));
