@@ -9,6 +9,7 @@
 #include "exit_screen_copy.h"
 #include "game_harness.h"
 #include "pozzly/pozzly.h"
+#include "title_text.h"
 
 namespace pozzly::testing {
 namespace {
@@ -59,8 +60,14 @@ TEST(Screens, Instructions) {
   // Row 12 covers the question; the instructions are in colour 3 and the key line in 15.
   EXPECT_TRUE(
       text_at(instructions.screen, 12, 15, "increases. Shallow wells are more likely to produce."));
-  EXPECT_TRUE(attribute_at(instructions.screen, 5, 15, 51, 3));
-  EXPECT_TRUE(attribute_at(instructions.screen, 12, 15, 52, 3));
+  for (const InstructionLine& line : instruction_lines) {
+    SCOPED_TRACE(line.row);
+    EXPECT_TRUE(text_at(instructions.screen, line.row, 15, line.text));
+    EXPECT_TRUE(
+        attribute_at(instructions.screen, line.row, 15, static_cast<int>(line.text.size()), 3));
+  }
+  // Rows 13 and 22 stay as the title left them: the border only.
+  EXPECT_EQ(row_text(instructions.screen, 13), row_text(instructions.screen, 22));
   EXPECT_TRUE(attribute_at(instructions.screen, 25, 28, 26, 15));
 }
 
