@@ -25,13 +25,13 @@ inline constexpr std::string_view exit_headline =
 // Read with the highlights in place:
 //   Give your hand a rest and order the Burrowback Desk Mouse, the two-key pointing
 //   device with a curved shell and two quiet buttons, sealed ball and soft feet. It
-//    plugs right in, and uses no driver card. The Sketch Pad drawing tool is thrown
+//    plugs right in, and uses no driver card. The Doodlewick drawing tool is thrown
 //    in free to draw, shade, highlight or fill in color with one click. It also has
 //    hot keys for the menus of any text mode program which reads arrow keys.
 inline constexpr std::array<ExitBodyLine, 5> exit_body_lines{{
     {3, "Give      hand a rest and order                          , the two-key pointing"},
     {4, "device with a curved shell and two                                         . It"},
-    {5, "                 and uses no        card. The Sketch Pad drawing tool is       "},
+    {5, "                 and uses no        card. The Doodlewick drawing tool is       "},
     {6, "            draw, shade,           or               with one click.            "},
     {7, "          for the menus of any text mode program which reads arrow keys."},
 }};
@@ -53,7 +53,7 @@ inline constexpr std::array<ExitHighlight, 13> exit_highlights{{
 }};
 
 inline constexpr std::string_view exit_order_line =
-    "Only $59.95 (or $49.95 without Sketch Pad). We take checks and money orders.";
+    "Only $59.95 (or $49.95 without Doodlewick). We take checks and money orders.";
 
 // Name, post box with department, town, telephone (all made up; 555-01xx is never assigned).
 inline constexpr std::array<std::string_view, 4> exit_address_lines{{
@@ -71,7 +71,7 @@ inline constexpr std::string_view distribution_request =
     "(Upload this file, make copies for friends.)";
 
 inline constexpr std::string_view exit_rights_notice =
-    "      Burrowback and Sketch Pad are trademarks of Wrenfield Micro Works.";
+    "      Burrowback and Doodlewick are trademarks of Wrenfield Micro Works.";
 
 namespace exit_layout {
 

@@ -246,14 +246,19 @@ TEST(Game, PlayingAgainStartsAFreshGame) {
   set_up_host(host, scenario.second);
   for (const std::string& key : run_out_keys(scenario)) host.key(key);
   console::Screen title;
+  console::Screen title_after_f10;
   console::Screen map;
-  host.key("Y").snapshot(title).key("N").snapshot(map);
+  // The new game registers F10 again but enables it only under its first map: on the title
+  // it is an ordinary key, which the question ignores.
+  host.key("Y").snapshot(title).extended(console::scan::f10).snapshot(title_after_f10);
+  host.key("N").snapshot(map);
   host.extended(console::scan::f10).key("Y");
   const console::RunResult result = console::run_headless(host, pozzly::run, "pozzly");
   EXPECT_EQ(result.outcome, console::RunOutcome::ended);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.restarts, 1);
   EXPECT_EQ(stage_of(title), Stage::title);
+  EXPECT_EQ(title_after_f10, title);
   ASSERT_EQ(stage_of(map), Stage::map);
   EXPECT_TRUE(text_at(map, 23, 28, "Cash Assets $1,000,000.00"));
   EXPECT_FALSE(sites_on_map(map).empty());
@@ -383,13 +388,107 @@ TEST(Picker, ClosedSiteClearsTheRowAndAsksAgain) {
   EXPECT_EQ(stage_of(geology.screen), Stage::geology);
 }
 
+// A declined leave-game question puts the cursor back where the pick stood, in colour 3: the
+// letter still lands at column 55 and the digit at column 56.
+TEST(Picker, NoToTheLeaveQuestionKeepsThePickWhereItWas) {
+  const int site = open_site(7);
+  const std::string letter = site_keys(site).substr(0, 1);
+  const std::string digit = site_keys(site).substr(1, 1);
+  struct Case {
+    const char* name;
+    bool after_letter;  // F10 between the letter and the digit, else before the letter
+    int column;         // where the cursor waits after the no
+  };
+  for (const Case& c : {Case{"before the letter", false, 53}, Case{"after the letter", true, 56}}) {
+    SCOPED_TRACE(c.name);
+    console::HeadlessHost host;
+    set_up_host(host, 7);
+    host.key("N");
+    if (c.after_letter) host.key(letter);
+    console::CursorView cursor;
+    console::Screen after_no;
+    console::Screen echoed;
+    console::Screen geology;
+    host.extended(console::scan::f10).key("n");
+    host.then([&](const console::Screen& screen) {
+      cursor = host.cursor();
+      after_no = screen;
+    });
+    if (!c.after_letter) host.key(letter).snapshot(echoed);
+    host.key(digit).snapshot(geology);
+    (void)console::run_headless(host, pozzly::run, "pozzly");
+    EXPECT_EQ(cursor.row, 24);
+    EXPECT_EQ(cursor.column, c.column);
+    EXPECT_EQ(row_text(after_no, 25), cat({blanks(23), " Strike <F10> To Leave This Game"}));
+    if (!c.after_letter) {
+      EXPECT_EQ(row_text(echoed, 24), cat({blanks(27), "Please Pick A Drill Site.  ", letter}));
+      EXPECT_TRUE(attribute_at(echoed, 24, 55, 1, 3));
+    }
+    EXPECT_EQ(stage_of(geology), Stage::geology) << geology.to_utf8();
+  }
+}
+
+// F1-F9 are swallowed on every screen, also between the row letter and the digit, where any key
+// that reached the picker would wipe the prompt.
+TEST(Picker, FunctionKeysBetweenLetterAndDigitAreSwallowed) {
+  const int site = open_site(7);
+  std::vector<std::string> keys{"N", site_keys(site).substr(0, 1)};
+  for (int scan = console::scan::f1; scan <= console::scan::f9; ++scan) {
+    keys.push_back(console::extended_key(scan));
+  }
+  keys.push_back(site_keys(site).substr(1, 1));
+  const Replay r = replay(7, keys);
+  EXPECT_EQ(stage_of(r.screen), Stage::geology) << r.screen.to_utf8();
+}
+
+// The cursor is hidden from the start to the end of a game, on every screen and around the
+// leave-game question.
+TEST(Game, CursorStaysHidden) {
+  const int site = open_site(7);
+  console::HeadlessHost host;
+  set_up_host(host, 7);
+  std::vector<std::string> seen;
+  const auto look = [&](const char* where) {
+    host.then([&host, &seen, where](const console::Screen&) {
+      if (host.cursor().visible) seen.emplace_back(where);
+    });
+  };
+  look("title");
+  host.key("Y");
+  look("instructions");
+  host.key(" ");
+  look("map");
+  host.extended(console::scan::f10);
+  look("leave question");
+  host.key("N");
+  look("after no");
+  host.key(site_keys(site).substr(0, 1)).key(site_keys(site).substr(1, 1));
+  look("geology report");
+  host.key("Y");
+  look("drilling");
+  // No to the deeper or the fracture question: a dry hole and its statement.
+  host.key("N");
+  look("income statement");
+  host.key(" ");
+  look("second map");
+  (void)console::run_headless(host, pozzly::run, "pozzly");
+  EXPECT_TRUE(host.script_done());
+  EXPECT_TRUE(seen.empty()) << "shown at " << seen.front();
+}
+
 TEST(Picker, DrilledSiteCannotBePickedAgain) {
   const int site = open_site(7);
   std::vector<std::string> keys{"N"};
   add_given_up_well(keys, site);
   keys = joined(keys, pick(site));
   const Replay r = replay(7, keys);
-  EXPECT_EQ(stage_of(r.screen), Stage::map);
+  ASSERT_EQ(stage_of(r.screen), Stage::map);
+  // Its label is gone from the map, the others stay, and the pick was turned down silently.
+  std::vector<int> expected = open_sites(forecast(7).field);
+  std::erase(expected, site);
+  EXPECT_EQ(sites_on_map(r.screen), expected);
+  EXPECT_TRUE(text_at(r.screen, 3 + 2 * (site / 10), 11 + 6 * (site % 10), "     "));
+  EXPECT_EQ(row_text(r.screen, 24), cat({blanks(27), "Please Pick A Drill Site."}));
 }
 
 TEST(Geology, ReportShowsThePayZoneOfTheSiteClass) {

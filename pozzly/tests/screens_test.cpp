@@ -9,6 +9,7 @@
 #include "exit_screen_copy.h"
 #include "game_harness.h"
 #include "pozzly/pozzly.h"
+#include "title_text.h"
 
 namespace pozzly::testing {
 namespace {
@@ -59,8 +60,14 @@ TEST(Screens, Instructions) {
   // Row 12 covers the question; the instructions are in colour 3 and the key line in 15.
   EXPECT_TRUE(
       text_at(instructions.screen, 12, 15, "increases. Shallow wells are more likely to produce."));
-  EXPECT_TRUE(attribute_at(instructions.screen, 5, 15, 51, 3));
-  EXPECT_TRUE(attribute_at(instructions.screen, 12, 15, 52, 3));
+  for (const InstructionLine& line : instruction_lines) {
+    SCOPED_TRACE(line.row);
+    EXPECT_TRUE(text_at(instructions.screen, line.row, 15, line.text));
+    EXPECT_TRUE(
+        attribute_at(instructions.screen, line.row, 15, static_cast<int>(line.text.size()), 3));
+  }
+  // Rows 13 and 22 stay as the title left them: the border only.
+  EXPECT_EQ(row_text(instructions.screen, 13), row_text(instructions.screen, 22));
   EXPECT_TRUE(attribute_at(instructions.screen, 25, 28, 26, 15));
 }
 
@@ -219,6 +226,35 @@ TEST(Screens, ExitScreen) {
     EXPECT_TRUE(attribute_at(screen, word.row, word.column, static_cast<int>(word.text.size()),
                              word.colour));
   }
+  // The highlighted words: each at its own place, of its own length and colour, whatever the
+  // copy says.
+  struct Word {
+    int row;
+    int column;
+    int length;
+    int colour;
+  };
+  const Word words[] = {{3, 6, 4, 12},  {3, 33, 25, 15}, {4, 36, 14, 11}, {4, 51, 11, 12},
+                        {4, 63, 13, 9}, {5, 2, 15, 10},  {5, 30, 6, 13},  {5, 74, 6, 15},
+                        {6, 2, 10, 15}, {6, 26, 9, 15},  {6, 39, 13, 14}, {6, 69, 11, 15},
+                        {7, 2, 8, 15}};
+  ASSERT_EQ(exit_highlights.size(), std::size(words));
+  for (std::size_t i = 0; i < std::size(words); ++i) {
+    const Word& w = words[i];
+    SCOPED_TRACE(::testing::Message() << "row " << w.row << " column " << w.column);
+    EXPECT_EQ(exit_highlights[i].row, w.row);
+    EXPECT_EQ(exit_highlights[i].column, w.column);
+    EXPECT_EQ(static_cast<int>(exit_highlights[i].text.size()), w.length);
+    EXPECT_TRUE(attribute_at(screen, w.row, w.column, w.length, w.colour));
+    // The body line's colour on both sides of the word.
+    EXPECT_EQ(attribute_of(screen, w.row, w.column - 1), 7);
+    if (w.column + w.length <= 79) {
+      EXPECT_EQ(attribute_of(screen, w.row, w.column + w.length), 7);
+    }
+  }
+  // Every row ends with a newline, the last one included: the cursor waits below the notice.
+  EXPECT_EQ(host.cursor().row, 23);
+  EXPECT_EQ(host.cursor().column, 1);
   EXPECT_TRUE(text_at(screen, 19, 8, "Distribution Encouraged!"));
   EXPECT_TRUE(text_at(screen, 19, 33, "(Upload this file, make copies for friends.)"));
   // The program ends without waiting for a key.

@@ -115,10 +115,10 @@ TEST_F(PozzlyTerminal, F10ThenYesLeavesTheExitScreenAboveThePrompt) {
   std::size_t notice_row = 0;
   for (const char* text :
        {"Give your hand a rest and order the Burrowback Desk Mouse, the two-key pointing",
-        "Only $59.95 (or $49.95 without Sketch Pad). We take checks and money orders.",
+        "Only $59.95 (or $49.95 without Doodlewick). We take checks and money orders.",
         "                          Wrenfield Micro Works",
         "       Distribution Encouraged! (Upload this file, make copies for friends.)",
-        "      Burrowback and Sketch Pad are trademarks of Wrenfield Micro Works."}) {
+        "      Burrowback and Doodlewick are trademarks of Wrenfield Micro Works."}) {
     bool found = false;
     for (; next < rows.size() && !found; ++next) found = rows[next] == text;
     EXPECT_TRUE(found) << text << "\n" << capture;
