@@ -289,6 +289,14 @@ void TerminalHost::service() {
   }
   if (terminal_signals::take_suspend()) suspend();
   const bool continued = terminal_signals::take_continued();
+  if (continued && !hung_up_ && !shut_) {
+    // Stopped from outside (SIGSTOP), the shell has put its own modes back meanwhile: leave
+    // and enter again, so that the next update restores the program's modes and screen.
+    endwin();
+    std::fflush(out_file_);
+    decoder_.reset();
+    cursor_state_ = -1;
+  }
   if (terminal_signals::take_resize() || continued) resize();
 }
 

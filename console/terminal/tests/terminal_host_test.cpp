@@ -301,6 +301,31 @@ TEST_F(TerminalHostTest, TooSmallShowsANoticeAndKeepsTheScreen) {
   EXPECT_TRUE(pty_.wait_for("Hello")) << pty_.output();
 }
 
+// Stopped from outside (SIGSTOP, which the program never sees), the shell puts its own modes
+// back; continued with fg, the program must take its raw modes again and redraw, or typed keys
+// would wait for Enter and be echoed over the screen.
+TEST_F(TerminalHostTest, ContinuedAfterAnOutsideStopTakesItsModesBack) {
+  const termios before = modes_of(pty_.slave());
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  host->present(greeting_screen(), CursorView{});
+  host->flush();
+  ASSERT_TRUE(pty_.wait_for("Hello"));
+  tcsetattr(pty_.slave(), TCSANOW, &before);  // what the shell does when the job stops
+  pty_.clear();
+  raise(SIGCONT);
+  std::vector<HostKey> keys;
+  host->collect_keys(keys, true);
+  const termios after = modes_of(pty_.slave());
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), 0U);
+  EXPECT_EQ(after.c_iflag & (ICRNL | IXON), 0U);
+  EXPECT_TRUE(pty_.wait_for("Hello")) << pty_.output();  // redrawn in full
+  pty_.type("x");
+  EXPECT_EQ(keys_after_wait(*host), (std::vector<HostKey>{{HostKey::Kind::character, 'x'}}));
+  host->shut_down(greeting_screen());
+  EXPECT_TRUE(same_modes(modes_of(pty_.slave()), before));
+}
+
 TEST_F(TerminalHostTest, HangUpStopsTheProgramAndWritesNothing) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);
