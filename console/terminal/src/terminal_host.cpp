@@ -74,6 +74,16 @@ std::string_view signal_name(int signal_number) {
   }
 }
 
+// A text from the environment as it may be shown in a message: bytes that are not printable
+// ASCII become '?', so that none of them reaches the terminal as a control.
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return out;
+}
+
 bool terminal_gone(int fd) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -92,7 +102,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     return nullptr;
   }
   if (!terminfo::known_terminal(term, out_fd)) {
-    error = "the terminal type \"" + std::string(term) + "\" is unknown or cannot show a screen";
+    error = "the terminal type \"" + printable(term) + "\" is unknown or cannot show a screen";
     return nullptr;
   }
   termios modes{};

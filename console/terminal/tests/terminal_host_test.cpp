@@ -83,13 +83,20 @@ TEST_F(TerminalHostTest, RefusesWhatIsNotATerminal) {
 }
 
 TEST_F(TerminalHostTest, RefusesUnknownOrUnusableTerminalTypes) {
-  for (const char* term : {"no-such-terminal-type", "dumb", ""}) {
+  // The reason goes to the user's terminal: a terminal type holding control bytes must not
+  // bring them there.
+  for (const char* term : {"no-such-terminal-type", "dumb", "",
+                           "\x1b]0;x\x07\x1b[2J\x9b"
+                           "1m"}) {
     SCOPED_TRACE(term);
     setenv("TERM", term, 1);
     std::string error;
     EXPECT_EQ(TerminalHost::open(pty_.slave(), pty_.slave(), error), nullptr);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find('\n'), std::string::npos);
+    for (const char c : error) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{byte} << " in " << error;
+    }
   }
   EXPECT_EQ(pty_.settled_output(), "");
 }
