@@ -110,8 +110,9 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     error = "cannot read the terminal's settings";
     return nullptr;
   }
-  // Ours before the terminal library's set-up, so that it installs no handlers of its own.
-  if (!terminal_signals::install(in_fd, modes)) {
+  // Ours before the terminal library's set-up, so that it installs no handlers of its own. A crash
+  // writes its reset to the output: the input may be open for reading only.
+  if (!terminal_signals::install(out_fd, modes)) {
     error = "cannot set up signal handling";
     return nullptr;
   }

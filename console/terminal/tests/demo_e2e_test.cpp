@@ -304,19 +304,26 @@ TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
   EXPECT_EQ(screen.substr(line_start + 1, line - line_start - 1), "") << screen;
 }
 
-// A crash restores the modes on the spot; the signal then takes its usual course (with the
-// sanitizers, their report; without, the default action), so the exit status varies.
-TEST_F(DemoTest, CrashSignalsRestoreTheModes) {
-  for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
-    SCOPED_TRACE(signal_number);
-    session_->clear();
-    start_demo();
-    const int pid = session_->program_pid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, signal_number), 0);
-    ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
-    ASSERT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
-    EXPECT_EQ(session_->stty(), modes_before_);
+// A crash restores the modes, the cursor and the normal screen on the spot; the signal then
+// takes its usual course (with the sanitizers, their report; without, the default action), so
+// the exit status varies. Standard input may be open for reading only (< /dev/tty): the reset
+// goes to the output.
+TEST_F(DemoTest, CrashSignalsRestoreTheTerminal) {
+  for (const char* input : {"", " < /dev/tty"}) {
+    for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+      SCOPED_TRACE(std::string(input) + " signal " + std::to_string(signal_number));
+      session_->clear();
+      session_->start_program(std::string(CONSOLE_DEMO_PATH) + input);
+      ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
+      const int pid = session_->program_pid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, signal_number), 0);
+      ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
+      ASSERT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
+      EXPECT_EQ(session_->stty(), modes_before_);
+      EXPECT_TRUE(session_->cursor().visible);
+      EXPECT_EQ(session_->tmux({"display-message", "-p", "-t", "main", "#{alternate_on}"}), "0\n");
+    }
   }
 }
 
