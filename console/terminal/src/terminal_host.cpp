@@ -294,11 +294,11 @@ void TerminalHost::wait_until(Duration deadline) {
 void TerminalHost::service() {
   if (!terminal_signals::any_pending()) return;
   terminal_signals::drain();
-  if (const int signal_number = terminal_signals::stop_signal(); signal_number != 0) {
-    if (signal_number == SIGHUP && terminal_gone(in_fd_)) hung_up_ = true;
-    throw HostStop{128 + signal_number, "stopped by " + std::string(signal_name(signal_number))};
+  stop_if_signalled();
+  if (terminal_signals::take_suspend()) {
+    suspend();
+    stop_if_signalled();
   }
-  if (terminal_signals::take_suspend()) suspend();
   const bool continued = terminal_signals::take_continued();
   if (continued && !hung_up_ && !shut_) {
     // Stopped from outside (SIGSTOP), the shell has put its own modes back meanwhile: leave
@@ -309,6 +309,13 @@ void TerminalHost::service() {
     cursor_state_ = -1;
   }
   if (terminal_signals::take_resize() || continued) resize();
+}
+
+void TerminalHost::stop_if_signalled() {
+  if (const int signal_number = terminal_signals::stop_signal(); signal_number != 0) {
+    if (terminal_gone(in_fd_)) hung_up_ = true;
+    throw HostStop{128 + signal_number, "stopped by " + std::string(signal_name(signal_number))};
+  }
 }
 
 void TerminalHost::read_input() {
@@ -353,6 +360,10 @@ void TerminalHost::suspend() {
   (void)terminal_signals::take_continued();
   decoder_.reset();
   cursor_state_ = -1;
+  // Ended or hung up while stopped (closing the window sends a stopped job its signal and a
+  // continue): nothing more for the terminal; the next look at the signals stops the program.
+  if (terminal_gone(in_fd_)) hung_up_ = true;
+  if (hung_up_ || terminal_signals::stop_signal() != 0) return;
   resize();
 }
 

@@ -46,6 +46,8 @@ class TerminalHost final : public Host {
 
   // Acts on signals that arrived: stop, suspend, resize.
   void service();
+  // Throws the stop for a stop signal that arrived (and notes a terminal that has gone).
+  void stop_if_signalled();
   void read_input();
   [[noreturn]] void hang_up();
   void hand_over(std::vector<HostKey>& out);

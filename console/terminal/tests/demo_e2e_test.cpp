@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -439,6 +440,43 @@ TEST_F(DemoTest, FortyColumnsTakeTwoTerminalColumnsEach) {
   const std::string final_screen = session_->capture();
   EXPECT_NE(final_screen.find(top), std::string::npos) << final_screen;
   EXPECT_NE(final_screen.find("B y e ."), std::string::npos) << final_screen;
+}
+
+// The window closed while the program is suspended: it is continued with a hang-up signal and
+// must then write nothing (every write to the gone terminal would fail with EIO). Watched by
+// strace, where it can trace.
+TEST_F(DemoTest, HangUpWhileSuspendedWritesNothing) {
+  if (std::system("strace -o /dev/null true > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  const std::string trace = "/tmp/pcc-" + std::to_string(getpid()) + ".trace";
+  struct RemoveTrace {
+    std::string path;
+    ~RemoveTrace() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } remove_trace{trace};
+  // (The leak checker cannot work under a tracer: it is left out.)
+  session_->start_program("ASAN_OPTIONS=detect_leaks=0 strace -o " + trace + " -e trace=write " +
+                          CONSOLE_DEMO_PATH);
+  ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  session_->send_key("C-z");
+  ASSERT_TRUE(session_->wait_for_text("Stopped", 5s)) << session_->capture();
+  session_->kill_pane();
+  ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s));
+  std::ifstream in(trace);
+  std::string line;
+  std::string failed;
+  bool traced = false;
+  while (std::getline(in, line)) {
+    traced = true;
+    if (line.find("EIO") != std::string::npos) failed += line.substr(0, 100) + "\n";
+  }
+  EXPECT_TRUE(traced);
+  EXPECT_EQ(failed, "");
 }
 
 TEST_F(DemoTest, HangUpEndsTheProgram) {
