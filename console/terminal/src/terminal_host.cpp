@@ -435,8 +435,10 @@ void TerminalHost::draw_cell(int row, int column, Cell cell) {
 }
 
 void TerminalHost::draw_notice() {
-  const std::string notice = "Please make this terminal at least 80 x 25 (it is " +
-                             std::to_string(columns_) + " x " + std::to_string(rows_) + ").";
+  const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
+  std::string notice = "Please make this terminal at least 80 x 25 (it is " + size + ").";
+  // A narrow terminal gets the short form, which still says both sizes.
+  if (static_cast<int>(notice.size()) > columns_ - 1) notice = "Need 80 x 25, not " + size;
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::max(0, columns_ - 1));
   if (cursor_state_ != 0) {

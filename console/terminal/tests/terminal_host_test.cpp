@@ -301,6 +301,12 @@ TEST_F(TerminalHostTest, TooSmallShowsANoticeAndKeepsTheScreen) {
   host->present(greeting_screen(), CursorView{});
   EXPECT_TRUE(pty_.wait_for("at least 80 x 25 (it is 60 x 20)")) << pty_.output();
   EXPECT_EQ(pty_.settled_output().find("Hello"), std::string::npos);
+  // Too narrow for the whole sentence: the short form, with both sizes.
+  pty_.clear();
+  pty_.resize(30, 10);
+  raise(SIGWINCH);
+  host->present(greeting_screen(), CursorView{});
+  EXPECT_TRUE(pty_.wait_for("Need 80 x 25, not 30 x 10")) << pty_.output();
   pty_.clear();
   pty_.resize(100, 30);
   raise(SIGWINCH);
