@@ -104,6 +104,7 @@ struct Parse {
   Status status = Status::complete;
   std::size_t consumed = 0;
   std::optional<HostKey> key;
+  bool overlong = false;  // a control sequence too long to keep: its rest is to be swallowed
 };
 
 Parse incomplete() {
@@ -312,7 +313,11 @@ std::optional<HostKey> interpret_ss3(std::string_view parameters, std::uint8_t f
 Parse parse_control_sequence(std::string_view s, std::size_t first, bool csi, bool timed_out) {
   for (std::size_t j = first; j < s.size(); ++j) {
     const auto b = static_cast<std::uint8_t>(s[j]);
-    if (j >= KeyDecoder::max_sequence_bytes) return done(j);
+    if (j >= KeyDecoder::max_sequence_bytes) {
+      Parse p = done(j);
+      p.overlong = true;
+      return p;
+    }
     // rxvt ends its Shift forms with '$' where the standard has an intermediate byte.
     const bool rxvt_final = csi && b == '$' && j > first;
     if (is_final(b) || rxvt_final) {
@@ -428,9 +433,12 @@ void KeyDecoder::feed(std::string_view bytes, Duration now, std::vector<HostKey>
   decode(false, out);
   const std::size_t consumed = old_size + bytes.size() - held_.size();
   if (consumed >= old_size) held_since_ = now;  // only bytes of this call are left
+  if (skipping_) skipping_since_ = now;
 }
 
 void KeyDecoder::expire(Duration now, std::vector<HostKey>& out) {
+  // The rest of an overlong sequence comes at once or not at all: later bytes are typed keys.
+  if (skipping_ && now - skipping_since_ >= sequence_timeout) skipping_ = false;
   if (!held_.empty() && now - held_since_ >= timeout()) decode(true, out);
 }
 
@@ -447,9 +455,23 @@ Duration KeyDecoder::timeout() const {
 
 void KeyDecoder::decode(bool timed_out, std::vector<HostKey>& out) {
   while (!held_.empty()) {
+    if (skipping_) {
+      // Swallow the overlong sequence's parameters and its final byte.
+      const auto b = static_cast<std::uint8_t>(held_[0]);
+      if (is_parameter(b) || is_intermediate(b)) {
+        held_.erase(0, 1);
+        continue;
+      }
+      skipping_ = false;
+      if (is_final(b)) {
+        held_.erase(0, 1);
+        continue;
+      }
+    }
     const Parse p = parse_one(held_, timed_out);
     if (p.status == Status::incomplete) break;
     if (p.key) out.push_back(*p.key);
+    if (p.overlong) skipping_ = true;
     held_.erase(0, p.consumed);
   }
 }

@@ -40,7 +40,10 @@ class KeyDecoder {
   // When held bytes run out of time; none when nothing is held.
   [[nodiscard]] std::optional<Duration> deadline() const;
   // Forgets held bytes (after a suspend, for instance).
-  void reset() { held_.clear(); }
+  void reset() {
+    held_.clear();
+    skipping_ = false;
+  }
 
  private:
   void decode(bool timed_out, std::vector<HostKey>& out);
@@ -48,6 +51,10 @@ class KeyDecoder {
 
   std::string held_;
   Duration held_since_{};
+  // Swallowing the rest of a sequence longer than max_sequence_bytes, whose last bytes came at
+  // skipping_since_.
+  bool skipping_ = false;
+  Duration skipping_since_{};
 };
 
 // The PC scan code of Alt with a typed character (Alt+A 30, Alt+1 120, ...), when it has one.

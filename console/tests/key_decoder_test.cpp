@@ -371,6 +371,27 @@ TEST(KeyDecoder, SurvivesRandomBytes) {
   }
 }
 
+// A sequence longer than the decoder keeps is still swallowed to its end, in one read or many:
+// none of its parameter bytes arrives as typed keys.
+TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {
+  std::string parameters;
+  for (int i = 0; i < 40; ++i) parameters += "1;";
+  const std::string sequence = "\x1b[" + parameters + "5m";
+  EXPECT_EQ(describe(decode_all(sequence + "a")), describe({ch('a')}));
+  KeyDecoder decoder;
+  std::vector<HostKey> keys;
+  for (std::size_t at = 0; at < sequence.size(); at += 7) {
+    decoder.feed(std::string_view(sequence).substr(at, 7), 1s, keys);
+  }
+  decoder.feed("b", 1s, keys);
+  EXPECT_EQ(describe(keys), describe({ch('b')}));
+  // Cut off before its end: what is typed later counts again.
+  keys.clear();
+  decoder.feed("\x1b[" + parameters, 2s, keys);
+  decoder.feed("7", 2s + KeyDecoder::sequence_timeout, keys);
+  EXPECT_EQ(describe(keys), describe({ch('7')}));
+}
+
 TEST(KeyDecoder, AltScanCodesFollowTheKeyboard) {
   EXPECT_EQ(alt_scan_code('q'), 16);
   EXPECT_EQ(alt_scan_code('p'), 25);
