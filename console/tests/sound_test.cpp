@@ -125,6 +125,38 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {{1047, 0ms, 40}, {700, 100ms, 22}},
                  100ms},
+        EdgeCase{"foreground_tone_after_a_background_call_waits_for_it",
+                 [] {
+                   play_music("MBT120L4CMF");  // returns at once; later calls are foreground
+                   sound_tone(600, 1);
+                 },
+                 {{1047, 0ms, 175}, {0, 175 * unit, 25}, {600, 500ms, 22}},
+                 500ms},
+        EdgeCase{"zero_units_do_not_wait_for_the_queue",
+                 [] {
+                   play_music("MBT120L4CMF");
+                   sound_tone(600, 0.0001f);
+                 },
+                 {{1047, 0ms, 175}, {0, 175 * unit, 25}},
+                 0ms},
+        EdgeCase{"duration_zero_does_not_wait_in_foreground",
+                 [] {
+                   play_music("MBT120L4CMF");
+                   sound_tone(600, 0);
+                 },
+                 {},
+                 0ms},
+        EdgeCase{"background_tone_waits_only_for_room",
+                 [] {
+                   play_music("MB");
+                   for (int i = 0; i < 39; ++i) sound_tone(600 + i, 1);  // 38 fit at once
+                 },
+                 [] {
+                   std::vector<SoundLogEntry> log;
+                   for (int i = 0; i < 39; ++i) log.push_back({600 + i, i * 22 * unit, 22});
+                   return log;
+                 }(),
+                 22 * unit},
         EdgeCase{
             "frequency_zero_is_a_timed_silence", [] { sound_tone(0, 1); }, {{0, 0ms, 22}}, 0ms},
         EdgeCase{"halves_round_to_even",
