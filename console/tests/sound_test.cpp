@@ -245,6 +245,35 @@ TEST(SoundTone, ProgramsTones) {
   }
 }
 
+TEST(SoundTone, DepthChargeSweepsMakeNoSoundAndTakeNoTime) {
+  HeadlessHost host;
+  const Observed seen = observe(host, [] {
+    play_music("MBT120L4CDEMF");  // a tune plays on; the tones are in foreground
+    for (int i = 0; i < 5; ++i) {
+      for (int f = 1000; f >= 50; f -= 50) sound_tone(f, 0.0001f);  // depth-charge launch
+    }
+    for (int v = 20; v <= 500; v += 10) sound_tone(2 * v + 22, 0.0001f);  // burst
+    sound_tone(50, 0.001f);                                               // explosion
+  });
+  EXPECT_EQ(seen.returned, 0ms);   // not even the foreground ones waited for the tune
+  EXPECT_EQ(seen.log.size(), 6u);  // the tune's three notes, nothing else
+}
+
+TEST(SoundTone, TorpedoLaunchTonesFollowEachOtherThenStop) {
+  // 121 tones of 0.1 tick (2 units) in foreground, then duration 0 cuts the last one.
+  HeadlessHost host;
+  const Observed seen = observe(host, [] {
+    for (int i = 0; i <= 120; ++i) sound_tone(820 + i, 0.1f);
+    sound_tone(50, 0);
+  });
+  EXPECT_EQ(seen.returned, 120 * 2 * unit);
+  ASSERT_EQ(seen.log.size(), 120u);  // the last had not sounded a whole unit when it was cut
+  for (std::size_t i = 0; i < seen.log.size(); ++i) {
+    EXPECT_EQ(seen.log[i],
+              (SoundLogEntry{820 + static_cast<int>(i), static_cast<int>(i) * 2 * unit, 2}));
+  }
+}
+
 TEST(SoundTone, BowlingClicksFollowEachOtherInForeground) {
   HeadlessHost host;
   const Observed seen = observe(host, [] {
