@@ -371,6 +371,7 @@ class SteppedDevice final : public AudioSink {
     heard_.insert(heard_.end(), frames.begin(), frames.end());
     run_end_ += static_cast<std::int64_t>(frames.size());
     written_ += static_cast<std::int64_t>(frames.size());
+    moved_.notify_all();
   }
   [[nodiscard]] std::int64_t played_frames() override {
     std::lock_guard lock(mutex_);
@@ -389,6 +390,16 @@ class SteppedDevice final : public AudioSink {
       clock_ += frames;
     }
     moved_.notify_all();
+  }
+  // Waits (a second at most) until more than `frames` have been written; the clock stands still
+  // meanwhile, so a player that is slow to wake cannot make the device run dry.
+  void wait_written_beyond(std::int64_t frames) {
+    std::unique_lock lock(mutex_);
+    moved_.wait_for(lock, 1s, [&] { return written_ > frames; });
+  }
+  [[nodiscard]] std::int64_t written() {
+    std::lock_guard lock(mutex_);
+    return written_;
   }
   [[nodiscard]] std::vector<std::int16_t> heard() {
     std::lock_guard lock(mutex_);
@@ -429,9 +440,12 @@ TEST(DevicePlayer, AForegroundToneFollowsTheOneJustHeardWithinABlock) {
   SteppedDevice& device = *owned;
   BackgroundPlayer player(std::move(owned), audio_sample_rate);
   ASSERT_TRUE(player.try_push({1000, 1}));
+  device.wait_written_beyond(0);
   drain_stepped(player, device);
   ASSERT_EQ(player.pending(), 0u);
+  const std::int64_t before = device.written();
   ASSERT_TRUE(player.try_push({1000, 1}));
+  device.wait_written_beyond(before);
   drain_stepped(player, device);
   ASSERT_EQ(player.pending(), 0u);
   player.shut_down();
