@@ -351,6 +351,19 @@ TEST(FunctionKeyEvents, ForegroundToneDeliversAfterItsWait) {
   EXPECT_EQ(handled, std::optional<Duration>(88 * unit));
 }
 
+TEST(FunctionKeyEvents, NotWhileABackgroundCallWaitsForRoom) {
+  HeadlessHost host;
+  host.extended(scan::f10, 10ms, HeadlessHost::Delivery::at_time);
+  std::optional<Duration> handled;
+  run_body(host, [&] {
+    on_function_key(10, [&] { handled = host.elapsed(); });
+    enable_function_key(10);
+    play_music("MB");
+    for (int i = 0; i < 39; ++i) sound_tone(600, 1);  // the 39th waits 22 units for room
+    EXPECT_EQ(handled, std::optional<Duration>(22 * unit));
+  });
+}
+
 TEST(RestartProgram, ResetsTheSettingsAndStopsTheSound) {
   HeadlessHost host;
   int pass = 0;
