@@ -143,14 +143,15 @@ TEST_P(BadMusic, IsAnIllegalArgument) {
 
 INSTANTIATE_TEST_SUITE_P(Strings, BadMusic,
                          testing::Values(BadCase{"C-", 0}, BadCase{"F-", 0}, BadCase{"B#", 0},
-                                         BadCase{"E+", 0}, BadCase{"CDH", 2}, BadCase{"C65", 0},
-                                         BadCase{"O7", 0}, BadCase{"O", 0}, BadCase{"L0", 0},
-                                         BadCase{"L65", 0}, BadCase{"T31", 0}, BadCase{"T256", 0},
-                                         BadCase{"P65", 0}, BadCase{"P", 0}, BadCase{"N85", 0},
-                                         BadCase{"N", 0}, BadCase{"M", 0}, BadCase{"MX", 0},
-                                         BadCase{"C.D .", 4}, BadCase{"O3.", 2}, BadCase{"X", 0},
-                                         BadCase{"C 4", 2}, BadCase{"T99999999999", 0},
-                                         BadCase{"#", 0}));
+                                         BadCase{"E+", 0}, BadCase{"E#", 0}, BadCase{"B+", 0},
+                                         BadCase{"b#", 0}, BadCase{"c-", 0}, BadCase{"CF-", 1},
+                                         BadCase{"CDH", 2}, BadCase{"C65", 0}, BadCase{"O7", 0},
+                                         BadCase{"O", 0}, BadCase{"L0", 0}, BadCase{"L65", 0},
+                                         BadCase{"T31", 0}, BadCase{"T256", 0}, BadCase{"P65", 0},
+                                         BadCase{"P", 0}, BadCase{"N85", 0}, BadCase{"N", 0},
+                                         BadCase{"M", 0}, BadCase{"MX", 0}, BadCase{"C.D .", 4},
+                                         BadCase{"O3.", 2}, BadCase{"X", 0}, BadCase{"C 4", 2},
+                                         BadCase{"T99999999999", 0}, BadCase{"#", 0}));
 
 TEST(BadMusic, KeepsWhatCameBefore) {
   MusicSettings s;

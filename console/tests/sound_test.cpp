@@ -125,6 +125,38 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {{1047, 0ms, 40}, {700, 100ms, 22}},
                  100ms},
+        EdgeCase{"foreground_tone_after_a_background_call_waits_for_it",
+                 [] {
+                   play_music("MBT120L4CMF");  // returns at once; later calls are foreground
+                   sound_tone(600, 1);
+                 },
+                 {{1047, 0ms, 175}, {0, 175 * unit, 25}, {600, 500ms, 22}},
+                 500ms},
+        EdgeCase{"zero_units_do_not_wait_for_the_queue",
+                 [] {
+                   play_music("MBT120L4CMF");
+                   sound_tone(600, 0.0001f);
+                 },
+                 {{1047, 0ms, 175}, {0, 175 * unit, 25}},
+                 0ms},
+        EdgeCase{"duration_zero_does_not_wait_in_foreground",
+                 [] {
+                   play_music("MBT120L4CMF");
+                   sound_tone(600, 0);
+                 },
+                 {},
+                 0ms},
+        EdgeCase{"background_tone_waits_only_for_room",
+                 [] {
+                   play_music("MB");
+                   for (int i = 0; i < 39; ++i) sound_tone(600 + i, 1);  // 38 fit at once
+                 },
+                 [] {
+                   std::vector<SoundLogEntry> log;
+                   for (int i = 0; i < 39; ++i) log.push_back({600 + i, i * 22 * unit, 22});
+                   return log;
+                 }(),
+                 22 * unit},
         EdgeCase{
             "frequency_zero_is_a_timed_silence", [] { sound_tone(0, 1); }, {{0, 0ms, 22}}, 0ms},
         EdgeCase{"halves_round_to_even",
@@ -213,6 +245,35 @@ TEST(SoundTone, ProgramsTones) {
   }
 }
 
+TEST(SoundTone, DepthChargeSweepsMakeNoSoundAndTakeNoTime) {
+  HeadlessHost host;
+  const Observed seen = observe(host, [] {
+    play_music("MBT120L4CDEMF");  // a tune plays on; the tones are in foreground
+    for (int i = 0; i < 5; ++i) {
+      for (int f = 1000; f >= 50; f -= 50) sound_tone(f, 0.0001f);  // depth-charge launch
+    }
+    for (int v = 20; v <= 500; v += 10) sound_tone(2 * v + 22, 0.0001f);  // burst
+    sound_tone(50, 0.001f);                                               // explosion
+  });
+  EXPECT_EQ(seen.returned, 0ms);   // not even the foreground ones waited for the tune
+  EXPECT_EQ(seen.log.size(), 6u);  // the tune's three notes, nothing else
+}
+
+TEST(SoundTone, TorpedoLaunchTonesFollowEachOtherThenStop) {
+  // 121 tones of 0.1 tick (2 units) in foreground, then duration 0 cuts the last one.
+  HeadlessHost host;
+  const Observed seen = observe(host, [] {
+    for (int i = 0; i <= 120; ++i) sound_tone(820 + i, 0.1f);
+    sound_tone(50, 0);
+  });
+  EXPECT_EQ(seen.returned, 120 * 2 * unit);
+  ASSERT_EQ(seen.log.size(), 120u);  // the last had not sounded a whole unit when it was cut
+  for (std::size_t i = 0; i < seen.log.size(); ++i) {
+    EXPECT_EQ(seen.log[i],
+              (SoundLogEntry{820 + static_cast<int>(i), static_cast<int>(i) * 2 * unit, 2}));
+  }
+}
+
 TEST(SoundTone, BowlingClicksFollowEachOtherInForeground) {
   HeadlessHost host;
   const Observed seen = observe(host, [] {
@@ -288,6 +349,19 @@ TEST(FunctionKeyEvents, ForegroundToneDeliversAfterItsWait) {
     sound_tone(600, 4);  // waits 88 units for the first
   });
   EXPECT_EQ(handled, std::optional<Duration>(88 * unit));
+}
+
+TEST(FunctionKeyEvents, NotWhileABackgroundCallWaitsForRoom) {
+  HeadlessHost host;
+  host.extended(scan::f10, 10ms, HeadlessHost::Delivery::at_time);
+  std::optional<Duration> handled;
+  run_body(host, [&] {
+    on_function_key(10, [&] { handled = host.elapsed(); });
+    enable_function_key(10);
+    play_music("MB");
+    for (int i = 0; i < 39; ++i) sound_tone(600, 1);  // the 39th waits 22 units for room
+    EXPECT_EQ(handled, std::optional<Duration>(22 * unit));
+  });
 }
 
 TEST(RestartProgram, ResetsTheSettingsAndStopsTheSound) {

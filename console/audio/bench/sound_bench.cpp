@@ -74,6 +74,22 @@ void tune_timing() {
               console::audio::SquareSynth::latency_frames * 1000.0 / console::audio_sample_rate);
 }
 
+// The bowling game's rumble: one-unit tones in foreground, each queued once the one before has
+// been heard. Nominally 2.5 ms each; a device adds at most a block of its own.
+void foreground_clicks() {
+  constexpr int clicks = 200;
+  std::unique_ptr<console::SoundPlayer> player = console::make_silent_player();
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < clicks; ++i) {
+    while (player->pending() > 0) std::this_thread::sleep_for(player->time_to_next_change());
+    (void)player->try_push({i % 2 == 0 ? 37 : 32767, 1});
+  }
+  while (player->pending() > 0) std::this_thread::sleep_for(player->time_to_next_change());
+  const double used = ms(Clock::now() - start);
+  std::printf("foreground one-unit tones: %d in %.1f ms, %.3f ms each (nominal 2.500 ms)\n", clicks,
+              used, used / clicks);
+}
+
 void generator_cost() {
   console::audio::SquareSynth synth(console::audio_sample_rate);
   std::vector<std::int16_t> block(48000);
@@ -91,6 +107,7 @@ void generator_cost() {
 
 int main() {
   generator_cost();
+  foreground_clicks();
   tune_timing();
   return 0;
 }

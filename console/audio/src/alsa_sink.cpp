@@ -39,14 +39,22 @@ std::unique_ptr<AlsaSink> AlsaSink::open(const std::string& device, int sample_r
     snd_pcm_close(pcm);
     return nullptr;
   }
-  // Start playing as soon as one period is in, not when the whole buffer is full.
+  const auto block = static_cast<int>(std::min<snd_pcm_uframes_t>(period, 1024));
+  // Start playing as soon as one block is in, not when the whole buffer is full: the player
+  // writes a single block after a short tone and then lets the device run dry.
   snd_pcm_sw_params_t* sw = nullptr;
   snd_pcm_sw_params_alloca(&sw);
   if (snd_pcm_sw_params_current(pcm, sw) == 0) {
-    snd_pcm_sw_params_set_start_threshold(pcm, sw, period);
+    snd_pcm_sw_params_set_start_threshold(pcm, sw, static_cast<snd_pcm_uframes_t>(block));
+    // Should the device run dry before the player stops it, ALSA fills the buffer with silence
+    // as it plays, so no stale frames are heard.
+    snd_pcm_uframes_t boundary = 0;
+    if (snd_pcm_sw_params_get_boundary(sw, &boundary) == 0) {
+      snd_pcm_sw_params_set_silence_threshold(pcm, sw, 0);
+      snd_pcm_sw_params_set_silence_size(pcm, sw, boundary);
+    }
     snd_pcm_sw_params(pcm, sw);
   }
-  const auto block = static_cast<int>(std::min<snd_pcm_uframes_t>(period, 1024));
   return std::unique_ptr<AlsaSink>(new AlsaSink(pcm, block));
 }
 

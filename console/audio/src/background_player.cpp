@@ -196,13 +196,16 @@ void BackgroundPlayer::run() {
         }
       }
       if (pos < block_end) {
-        // The queue ran dry inside this block. A device keeps getting silence until the last
-        // entry has been heard; a file gets only what is needed to finish the last entry.
+        // The queue ran dry inside this block. A device gets the block filled up with silence
+        // (a whole block starts it), then nothing more once the last entry's end has been
+        // written: silence written ahead would hold back an entry queued the moment the last
+        // one has been heard. A file gets only what is needed to finish the last entry.
         std::int64_t rest = block_end - pos;
-        if (!sink_->real_time() && beep_left == 0 && beep_tail == 0) {
+        if (beep_left == 0 && beep_tail == 0) {
           const std::int64_t needed =
               placed_.count > 0 ? std::max<std::int64_t>(0, heard_at(placed_.back().end) - pos) : 0;
-          rest = std::min(rest, needed);
+          if (!sink_->real_time()) rest = std::min(rest, needed);
+          if (needed == 0) rest = 0;
         }
         if (rest > 0) segments.push_back({0, static_cast<int>(rest)});
         to_render = static_cast<int>(pos - timeline_ + rest);
@@ -210,9 +213,18 @@ void BackgroundPlayer::run() {
     }
     if (cut) sink_->discard();
     if (to_render == 0) {
-      // Nothing to write (a file whose last entry is complete): let the account catch up.
-      std::lock_guard lock(mutex_);
-      forget_heard(std::min(sink_->played_frames(), timeline_));
+      // Nothing to write: the last entry's end is with the sink. Let the account catch up, and
+      // on a device sleep until that end has been heard or something new comes.
+      const std::int64_t now_played = sink_->played_frames();
+      std::unique_lock lock(mutex_);
+      forget_heard(std::min(now_played, timeline_));
+      if (sink_->real_time() && placed_.count > 0) {
+        const std::int64_t left =
+            std::max<std::int64_t>(1, heard_at(placed_.back().end) - now_played);
+        wake_.wait_for(lock, Duration{left * 1'000'000'000 / sample_rate_ + 1}, [&] {
+          return quit_ || queued_.count > 0 || beep_requested_ || stops_ != stops_seen;
+        });
+      }
       continue;
     }
 

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "background_player.h"
 #include "console/audio.h"
 #include "square_synth.h"
 #include "wave_check.h"
@@ -338,6 +341,121 @@ TEST(SilentPlayer, ShutDownSilencesWhatIsQueued) {
   EXPECT_EQ(player->pending(), 0u);
 }
 
+// --- The player on a device whose clock the test moves: what the listener hears, and when.
+
+// Holds up to `buffer_frames`, plays them as the clock goes on, and runs dry when nothing
+// follows (frames written then start when they arrive). `heard` is the sound on the device's
+// clock, one sample per frame of time.
+class SteppedDevice final : public AudioSink {
+ public:
+  static constexpr int block = 240;
+  static constexpr int buffer_frames = 1920;
+
+  [[nodiscard]] int block_frames() const override { return block; }
+  [[nodiscard]] bool real_time() const override { return true; }
+  void wait_for_room() override {
+    std::unique_lock lock(mutex_);
+    moved_.wait(lock, [&] { return interrupted_ || held() <= buffer_frames - block; });
+  }
+  void interrupt() override {
+    {
+      std::lock_guard lock(mutex_);
+      interrupted_ = true;
+    }
+    moved_.notify_all();
+  }
+  void write(std::span<const std::int16_t> frames) override {
+    std::lock_guard lock(mutex_);
+    if (held() == 0) run_end_ = clock_;  // ran dry: these start now
+    if (heard_.size() < static_cast<std::size_t>(run_end_)) heard_.resize(run_end_);
+    heard_.insert(heard_.end(), frames.begin(), frames.end());
+    run_end_ += static_cast<std::int64_t>(frames.size());
+    written_ += static_cast<std::int64_t>(frames.size());
+    moved_.notify_all();
+  }
+  [[nodiscard]] std::int64_t played_frames() override {
+    std::lock_guard lock(mutex_);
+    return written_ - held();
+  }
+  void discard() override {
+    std::lock_guard lock(mutex_);
+    heard_.resize(static_cast<std::size_t>(std::min<std::int64_t>(clock_, run_end_)));
+    run_end_ = std::min(run_end_, clock_);
+  }
+  void idle() override {}
+
+  void advance(std::int64_t frames) {
+    {
+      std::lock_guard lock(mutex_);
+      clock_ += frames;
+    }
+    moved_.notify_all();
+  }
+  // Waits (a second at most) until more than `frames` have been written; the clock stands still
+  // meanwhile, so a player that is slow to wake cannot make the device run dry.
+  void wait_written_beyond(std::int64_t frames) {
+    std::unique_lock lock(mutex_);
+    moved_.wait_for(lock, 1s, [&] { return written_ > frames; });
+  }
+  [[nodiscard]] std::int64_t written() {
+    std::lock_guard lock(mutex_);
+    return written_;
+  }
+  [[nodiscard]] std::vector<std::int16_t> heard() {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+
+ private:
+  [[nodiscard]] std::int64_t held() const { return std::max<std::int64_t>(0, run_end_ - clock_); }
+
+  std::mutex mutex_;
+  std::condition_variable moved_;
+  std::int64_t clock_ = 0;
+  std::int64_t run_end_ = 0;  // device time at which the last frame written plays out
+  std::int64_t written_ = 0;
+  std::vector<std::int16_t> heard_;
+  bool interrupted_ = false;
+};
+
+// Moves the device's clock on in small steps, as time passes, until the player has nothing
+// pending.
+void drain_stepped(SoundPlayer& player, SteppedDevice& device) {
+  for (int step = 0; player.pending() > 0 && step < 100000; ++step) {
+    device.advance(8);
+    std::this_thread::sleep_for(20us);
+  }
+}
+
+// The first frame at or after `from` where the sound reaches 40 % of the tone's level.
+std::size_t onset(const std::vector<std::int16_t>& s, std::size_t from) {
+  while (from < s.size() && std::abs(s[from]) <= 0.4 * amplitude) ++from;
+  return from;
+}
+
+TEST(DevicePlayer, AForegroundToneFollowsTheOneJustHeardWithinABlock) {
+  // Two foreground clicks: the second is queued once the first has been heard. The device must
+  // not have been filled with silence ahead meanwhile, or the second comes a buffer late.
+  auto owned = std::make_unique<SteppedDevice>();
+  SteppedDevice& device = *owned;
+  BackgroundPlayer player(std::move(owned), audio_sample_rate);
+  ASSERT_TRUE(player.try_push({1000, 1}));
+  device.wait_written_beyond(0);
+  drain_stepped(player, device);
+  ASSERT_EQ(player.pending(), 0u);
+  const std::int64_t before = device.written();
+  ASSERT_TRUE(player.try_push({1000, 1}));
+  device.wait_written_beyond(before);
+  drain_stepped(player, device);
+  ASSERT_EQ(player.pending(), 0u);
+  player.shut_down();
+  const std::vector<std::int16_t> s = device.heard();
+  const std::size_t first = onset(s, 0);
+  const std::size_t second = onset(s, first + frames_per_unit + 2 * latency);
+  ASSERT_LT(second, s.size());
+  EXPECT_LE(second - first, static_cast<std::size_t>(frames_per_unit + SteppedDevice::block));
+}
+
 // --- ALSA. This machine has no sound card: the null device (which takes frames at once) and the
 // file device over it (which also writes every frame it gets to a file) stand in for one.
 
@@ -347,6 +465,12 @@ TEST(AlsaPlayer, NullDevicePlaysAndDrains) {
   push_all(*player, {{440, 20}, {0, 5}, {880, 20}});
   drain(*player);
   EXPECT_EQ(player->pending(), 0u);
+  // Foreground clicks one after the other: each starts the device again after the last ran out.
+  for (int i = 0; i < 5; ++i) {
+    push_all(*player, {{37, 1}});
+    drain(*player);
+    EXPECT_EQ(player->pending(), 0u);
+  }
   player->beep();
   player->shut_down();
 }
