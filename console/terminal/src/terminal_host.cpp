@@ -340,11 +340,12 @@ void TerminalHost::hang_up() {
 }
 
 void TerminalHost::hand_over(std::vector<HostKey>& out) {
-  // Ctrl+Z is the shell's suspend key, not a key for the program.
+  // Ctrl+Z is the shell's suspend key, not a key for the program. While the notice hides the
+  // program's screen, keys would be typed blind: only Ctrl+C gets through.
   for (const HostKey& key : ready_) {
     if (key == HostKey{HostKey::Kind::character, 26}) {
       suspend();
-    } else {
+    } else if (!too_small_ || key.kind == HostKey::Kind::interrupt) {
       out.push_back(key);
     }
   }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -413,13 +414,16 @@ TEST_F(DemoTest, SmallTerminalShowsNoticeThenEverything) {
   session_->resize(60, 20);
   ASSERT_TRUE(session_->wait_for_text("at least 80 x 25 (it is 60 x 20)", 5s))
       << session_->capture();
-  // Keys still work while the notice is up; the screen keeps what they drew.
+  // A key typed while the notice hides the screen is dropped, not acted on blind.
   session_->send_key("F4");
+  std::this_thread::sleep_for(300ms);  // the demo has read it before the terminal grows
   session_->resize(100, 30);
-  ASSERT_TRUE(session_->wait_for_text("Key: 0+62 F4", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Key: 0+61 F3", 5s)) << session_->capture();
   const std::string screen = session_->capture();
   EXPECT_NE(screen.find("C0  └ ┴ ┬ ├ ─ ┼"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("at least 80 x 25"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("F4"), std::string::npos) << screen;
+  expect_echo("F5", "Key: 0+63 F5");
 }
 
 TEST_F(DemoTest, FortyColumnsTakeTwoTerminalColumnsEach) {

@@ -314,6 +314,38 @@ TEST_F(TerminalHostTest, TooSmallShowsANoticeAndKeepsTheScreen) {
   EXPECT_TRUE(pty_.wait_for("Hello")) << pty_.output();
 }
 
+// Keys typed while the notice hides the screen would act on a game the player cannot see.
+TEST_F(TerminalHostTest, KeysTypedUnderTheNoticeAreDroppedButCtrlCEnds) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  host->present(greeting_screen(), CursorView{});
+  host->flush();
+  ASSERT_TRUE(pty_.wait_for("Hello"));
+  pty_.resize(60, 20);
+  raise(SIGWINCH);
+  host->present(greeting_screen(), CursorView{});
+  ASSERT_TRUE(pty_.wait_for("at least 80 x 25")) << pty_.output();
+  pty_.type("yn\x03");
+  std::vector<HostKey> keys;
+  const Duration start = host->now();
+  while (keys.empty() && host->now() - start < 2s) {
+    host->wait_until(host->now() + 100ms);
+    host->collect_keys(keys, true);
+  }
+  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::interrupt, 3}}));
+  pty_.resize(80, 25);
+  raise(SIGWINCH);
+  host->present(greeting_screen(), CursorView{});
+  ASSERT_TRUE(pty_.wait_for("Hello")) << pty_.output();
+  pty_.type("y");
+  keys.clear();
+  while (keys.empty() && host->now() - start < 4s) {
+    host->wait_until(host->now() + 100ms);
+    host->collect_keys(keys, true);
+  }
+  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 'y'}}));
+}
+
 // Stopped from outside (SIGSTOP, which the program never sees), the shell puts its own modes
 // back; continued with fg, the program must take its raw modes again and redraw, or typed keys
 // would wait for Enter and be echoed over the screen.
