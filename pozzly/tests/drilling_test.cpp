@@ -167,15 +167,7 @@ TEST_P(DepthMessage, StandsDuringThePauseThenThePromptReturns) {
   std::vector<std::string> keys = keys_to_drill(*scenario);
   keys.emplace_back("Y");
   for (const std::string& key : typed(c.typed)) keys.push_back(key);
-  console::HeadlessHost host;
-  set_up_host(host, scenario->second);
-  for (const std::string& key : keys) host.key(key);
-  console::Screen in_pause;
-  console::Screen after;
-  host.extended(console::scan::f10, std::chrono::milliseconds(100),
-                console::HeadlessHost::Delivery::at_time);
-  host.snapshot(in_pause).key("N").snapshot(after);
-  (void)console::run_headless(host, pozzly::run, "pozzly");
+  const auto [in_pause, after] = f10_in_the_pause(scenario->second, keys);
   // The message alone on its row (its trailing blank, if any, is not seen).
   EXPECT_TRUE(text_at(in_pause, 23, c.message_column, c.message)) << in_pause.to_utf8();
   std::string message_row =

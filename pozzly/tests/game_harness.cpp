@@ -84,6 +84,18 @@ void set_up_host(console::HeadlessHost& host, int second) {
   host.set_idle_limit(std::chrono::seconds(10));
 }
 
+PauseView f10_in_the_pause(int second, const std::vector<std::string>& keys) {
+  console::HeadlessHost host;
+  set_up_host(host, second);
+  for (const std::string& key : keys) host.key(key);
+  PauseView view;
+  host.extended(console::scan::f10, std::chrono::milliseconds(100),
+                console::HeadlessHost::Delivery::at_time);
+  host.snapshot(view.in_pause).key("N").snapshot(view.after);
+  (void)console::run_headless(host, pozzly::run, "pozzly");
+  return view;
+}
+
 Replay replay(int second, const std::vector<std::string>& keys) {
   console::HeadlessHost host;
   set_up_host(host, second);

@@ -56,6 +56,14 @@ struct Replay {
 };
 [[nodiscard]] Replay replay(int second, const std::vector<std::string>& keys);
 
+// Plays the keys, then presses F10 100 ms into the pause that follows them and answers N: the
+// screen as the pause holds it (under the leave question), and the one the game waits on next.
+struct PauseView {
+  console::Screen in_pause;
+  console::Screen after;
+};
+[[nodiscard]] PauseView f10_in_the_pause(int second, const std::vector<std::string>& keys);
+
 // Plays a game from its start: at each screen `choose` gives the next keys (an empty list
 // ends the play). Returns the key list played and the last screen.
 using Chooser = std::function<std::vector<std::string>(const console::Screen&)>;

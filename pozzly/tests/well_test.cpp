@@ -168,16 +168,7 @@ TEST(Well, SecondNoShowMustTryANewSight) {
   keys.emplace_back("Y");
   keys = joined(keys, typed("6000\r"));
   // F10 during the pause after the message shows the screen as the pause holds it.
-  console::HeadlessHost host;
-  set_up_host(host, scenario->second);
-  for (const std::string& key : keys) host.key(key);
-  console::Screen in_pause;
-  host.extended(console::scan::f10, std::chrono::milliseconds(100),
-                console::HeadlessHost::Delivery::at_time);
-  host.snapshot(in_pause).key("N");
-  console::Screen after;
-  host.snapshot(after);
-  (void)console::run_headless(host, pozzly::run, "pozzly");
+  const auto [in_pause, after] = f10_in_the_pause(scenario->second, keys);
   EXPECT_TRUE(text_at(in_pause, 23, 32, "No Show At  6,000 Feet."));
   EXPECT_TRUE(text_at(in_pause, 24, 28, "You Must Try A New Well Sight"));
   EXPECT_TRUE(text_at(in_pause, 25, 22, "Do You Wish To Leave This Game? <Y/N>"));
@@ -193,15 +184,7 @@ TEST(Well, TooShallowMessageStandsDuringItsPause) {
   std::vector<std::string> keys = keys_to_drill(*scenario);
   keys.emplace_back("Y");
   keys = joined(keys, typed("4499\r"));
-  console::HeadlessHost host;
-  set_up_host(host, scenario->second);
-  for (const std::string& key : keys) host.key(key);
-  console::Screen in_pause;
-  console::Screen after;
-  host.extended(console::scan::f10, std::chrono::milliseconds(100),
-                console::HeadlessHost::Delivery::at_time);
-  host.snapshot(in_pause).key("N").snapshot(after);
-  (void)console::run_headless(host, pozzly::run, "pozzly");
+  const auto [in_pause, after] = f10_in_the_pause(scenario->second, keys);
   EXPECT_TRUE(text_at(in_pause, 23, 31, "You Must Go Deeper ")) << in_pause.to_utf8();
   EXPECT_TRUE(text_at(in_pause, 24, 27, "Strike Enter Key When Ready"));
   EXPECT_EQ(row_text(after, 23), cat({blanks(26), "Enter New Test Depth :"}));
@@ -217,15 +200,7 @@ TEST(Well, PastThePayZoneMessageClearsTheReadyLine) {
   std::vector<std::string> keys = keys_to_drill(*scenario);
   keys.emplace_back("Y");
   keys = joined(keys, typed("7001\r"));
-  console::HeadlessHost host;
-  set_up_host(host, scenario->second);
-  for (const std::string& key : keys) host.key(key);
-  console::Screen in_pause;
-  console::Screen after;
-  host.extended(console::scan::f10, std::chrono::milliseconds(100),
-                console::HeadlessHost::Delivery::at_time);
-  host.snapshot(in_pause).key("N").snapshot(after);
-  (void)console::run_headless(host, pozzly::run, "pozzly");
+  const auto [in_pause, after] = f10_in_the_pause(scenario->second, keys);
   EXPECT_TRUE(text_at(in_pause, 23, 30, "You Are Past The Pay Zone")) << in_pause.to_utf8();
   EXPECT_EQ(row_text(in_pause, 24), "");
   EXPECT_EQ(attribute_of(after, 23, 27), 15);
