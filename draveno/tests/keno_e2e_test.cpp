@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/tmux_session.h"
+#include "console/tmux_test.h"
 
 namespace {
 
@@ -22,16 +23,8 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-class KenoEndToEnd : public ::testing::Test {
+class KenoEndToEnd : public console::testing::TmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    session_ = std::make_unique<TmuxSession>();
-    ASSERT_EQ(session_->pane_size(), "80x25");
-    modes_before_ = session_->stty();
-    ASSERT_FALSE(modes_before_.empty());
-  }
-
   // Types an answer and Enter, then waits for what the game shows next.
   void answer(const std::string& text, const std::string& next,
               std::chrono::milliseconds limit = 5s) {
@@ -39,9 +32,6 @@ class KenoEndToEnd : public ::testing::Test {
     session_->send_key("Enter");
     ASSERT_TRUE(session_->wait_for_text(next, limit)) << text << "\n" << session_->capture();
   }
-
-  std::unique_ptr<TmuxSession> session_;
-  std::string modes_before_;
 };
 
 TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {

@@ -18,22 +18,15 @@
 #include <vector>
 
 #include "console/tmux_session.h"
+#include "console/tmux_test.h"
 
 namespace {
 
 using console::testing::TmuxSession;
 using namespace std::chrono_literals;
 
-class DemoTest : public ::testing::Test {
+class DemoTest : public console::testing::TmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    session_ = std::make_unique<TmuxSession>();
-    ASSERT_EQ(session_->pane_size(), "80x25");
-    modes_before_ = session_->stty();
-    ASSERT_FALSE(modes_before_.empty());
-  }
-
   void start_demo() {
     session_->start_program(CONSOLE_DEMO_PATH);
     ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
@@ -44,9 +37,6 @@ class DemoTest : public ::testing::Test {
     session_->send_key(key_name);
     EXPECT_TRUE(session_->wait_for_text(echo, 5s)) << key_name << "\n" << session_->capture();
   }
-
-  std::unique_ptr<TmuxSession> session_;
-  std::string modes_before_;
 };
 
 TEST_F(DemoTest, ShowsAllGlyphs) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/tmux_session.h"
+#include "console/tmux_test.h"
 
 namespace {
 
@@ -41,14 +42,8 @@ std::optional<std::string> first_label(const std::string& capture) {
   return std::nullopt;
 }
 
-class PozzlyTerminal : public ::testing::Test {
+class PozzlyTerminal : public console::testing::TmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    session_ = std::make_unique<TmuxSession>();
-    ASSERT_EQ(session_->pane_size(), "80x25");
-  }
-
   void start_to_map() {
     session_->run(std::string(POZZLY_PATH) + "; echo EXIT=$?");
     ASSERT_TRUE(session_->wait_for_text("Would You Like Instructions? <Y/N>"))
@@ -57,8 +52,6 @@ class PozzlyTerminal : public ::testing::Test {
     ASSERT_TRUE(session_->wait_for_text("Please Pick A Drill Site.")) << session_->capture();
     ASSERT_TRUE(session_->wait_for_text("Strike <F10> To Leave This Game")) << session_->capture();
   }
-
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(PozzlyTerminal, DrillsASiteFromTheMapToItsIncomeStatement) {
