@@ -48,11 +48,11 @@ std::uint8_t compute_attribute(int foreground, int background) {
   int back = background % 8;
   const int fore = foreground % 16;
   if (monochrome()) {
-    // Only black-on-white (reverse video) keeps its background on a monochrome display.
-    const bool reverse =
-        (foreground == 0 || foreground == 8 || foreground == 16 || foreground == 24) &&
-        (background == 7 || background == 15);
-    if (!reverse) back = 0;
+    // A monochrome display has no background colours: a dark text on any background shows as
+    // reverse video (so it stays readable), every other background turns black. Black on black
+    // stays hidden, as a program may hide a cell on purpose.
+    const bool dark = fore == 0 || fore == 8;
+    back = dark && back != 0 ? 7 : 0;
   }
   return static_cast<std::uint8_t>(blink + 16 * back + fore);
 }

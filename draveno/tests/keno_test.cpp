@@ -532,5 +532,50 @@ TEST(KenoDraw, PausesFourHundredStepsAfterEveryNumber) {
   EXPECT_EQ(after - before, 20 * 400 * console::pause_step);
 }
 
+// On a monochrome display the legend, the spots, the drawn numbers and the matches stay visible:
+// black on a colour shows in reverse video (blinking for the matches), never black on black.
+TEST(KenoMonochrome, LegendSpotsDrawnNumbersAndMatchesAreVisible) {
+  constexpr int reverse = 0x70;
+  constexpr int blinking_reverse = 0xF0;
+  const std::vector<int> spots = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  KenoRun game;
+  game.host.set_adapter(1);
+  Screen result;
+  game.host.type("n");
+  game.answer("11");
+  for (const int n : spots) game.answer(std::to_string(n));
+  game.host.snapshot(result).type("p");
+  RecordingHost recording(game.host);
+  game.host.type("q");
+  ASSERT_EQ(console::run_program(recording, {"draveno"}, draveno::run).outcome, RunOutcome::ended);
+
+  EXPECT_TRUE(attribute_at(result, 25, 22, 11, reverse));
+  EXPECT_TRUE(attribute_at(result, 25, 35, 12, reverse));
+  EXPECT_TRUE(attribute_at(result, 25, 49, 9, blinking_reverse));
+
+  const std::set<int> matched = numbers_shown(result, {blinking_reverse});
+  const std::set<int> drawn_only = numbers_shown(result, {reverse});
+  EXPECT_FALSE(matched.empty());
+  for (const int n : matched) EXPECT_TRUE(as_set(spots).contains(n)) << n;
+  EXPECT_EQ(matched.size() + drawn_only.size(), 20U);
+  EXPECT_EQ(numbers_shown(result, {plain}).size(), 60U);
+
+  // Playing the same spots again shows them before the first number is drawn.
+  const auto second_game = std::find_if(recording.frames.begin(), recording.frames.end(),
+                                        [](const Screen& s) { return s.at(3, 73).code == '2'; });
+  ASSERT_NE(second_game, recording.frames.end());
+  const std::set<int> highlighted = numbers_shown(*second_game, {reverse, blinking_reverse});
+  for (const int n : spots) EXPECT_TRUE(highlighted.contains(n)) << n;
+
+  // Nothing the game drew with text in it ended up black on black.
+  for (int row = 1; row <= console::screen_rows; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const console::Cell cell = result.at(row, column);
+      if (cell.code == ' ' || cell.code == 0) continue;
+      EXPECT_NE(cell.attribute & 0x77, 0) << row << "," << column;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace draveno::testing
