@@ -23,6 +23,9 @@ struct KenoGame {
   bool new_spots = false;
 };
 
+// Raises the game counter and prints it under "GAME" (row 3, column 72).
+void count_next_game(KenoGame& game);
+
 // The program's entry: runs on the console until the player quits through the advertisement.
 void run();
 
