@@ -179,7 +179,8 @@ NextStep show_result(KenoGame& game) {
 void count_next_game(KenoGame& game) {
   ++game.game_number;
   console::locate(3, 72);
-  console::print_number(game.game_number, End::newline);
+  // A double prints a whole number below 10^16 in the integer text: sign blank and digits.
+  console::print_number(static_cast<double>(game.game_number), End::newline);
 }
 
 void run() {

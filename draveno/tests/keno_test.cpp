@@ -532,5 +532,25 @@ TEST(KenoDraw, PausesFourHundredStepsAfterEveryNumber) {
   EXPECT_EQ(after - before, 20 * 400 * console::pause_step);
 }
 
+// A long evening: the counter goes on past 32767, printed as the same integer text, and the game
+// goes on.
+TEST(KenoCounter, CountsOnPastThe16BitRange) {
+  HeadlessHost host;
+  KenoGame game;
+  const RunResult result = console::run_headless(host, [&] {
+    game.game_number = 32766;
+    count_next_game(game);
+    EXPECT_TRUE(text_at(console::current_screen(), 3, 72, " 32767 "));
+    count_next_game(game);
+    EXPECT_TRUE(text_at(console::current_screen(), 3, 72, " 32768 "));
+    game.game_number = 99998;
+    count_next_game(game);
+    EXPECT_TRUE(text_at(console::current_screen(), 3, 72, " 99999 "));
+    count_next_game(game);
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::ended);
+  EXPECT_TRUE(text_at(host.screen(), 3, 72, " 100000 "));
+}
+
 }  // namespace
 }  // namespace draveno::testing
