@@ -16,6 +16,10 @@ ConsoleState& state() {
   return *current;
 }
 
+ConsoleState* running_console() {
+  return current;
+}
+
 ConsoleState* exchange_current(ConsoleState* next) {
   ConsoleState* previous = current;
   current = next;

@@ -64,6 +64,7 @@ struct ConsoleState {
 
   // Leave-game confirmation.
   LeaveGameValues leave;
+  std::uint64_t leave_registration = 0;  // the LeaveGameRegistration in force; 0: none
   int saved_row = 1;
   int saved_column = 1;
 
@@ -73,6 +74,8 @@ struct ConsoleState {
 
 // The running program's console; fails when no program runs.
 [[nodiscard]] ConsoleState& state();
+// The running program's console, or null when no program runs.
+[[nodiscard]] ConsoleState* running_console();
 [[nodiscard]] inline Host& host() {
   return *state().host;
 }

@@ -2,6 +2,7 @@
 // program ends. Bounds policy: see screen.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,9 +82,24 @@ struct LeaveGameValues {
   std::function<bool()> yes_no_reader;
 };
 
+// While it lives, its values are the running program's leave-game values; when it ends they go
+// back to the start values, so a reader or exit routine that refers to the program's own state
+// never outlives that state: declare it after that state, in the same scope.
+class [[nodiscard]] LeaveGameRegistration {
+ public:
+  LeaveGameRegistration(const LeaveGameRegistration&) = delete;
+  LeaveGameRegistration& operator=(const LeaveGameRegistration&) = delete;
+  ~LeaveGameRegistration();
+
+ private:
+  friend LeaveGameRegistration use_leave_game(LeaveGameValues values);
+  explicit LeaveGameRegistration(std::uint64_t id) : id_(id) {}
+  std::uint64_t id_;
+};
+
 // Makes these the values of the running program and sets the saved cursor to their start values.
 // restart_program forgets them with every other registration: a program sets them at its start.
-void use_leave_game(LeaveGameValues values);
+LeaveGameRegistration use_leave_game(LeaveGameValues values);
 // The F10 handler: register it with on_function_key(10, confirm_leave_game).
 void confirm_leave_game();
 void show_f10_hint();
