@@ -108,11 +108,13 @@ class Parser {
         int n = 0;
         if (!required(0, 84, n)) return false;
         const int dot_count = dots();
-        // A note number names its own octave for this note only; the current octave stays.
+        // A note number also sets the current octave, as the settings of a music string say:
+        // letter notes after it play in the note number's octave.
         if (n == 0) {
           pause(settings_.length, dot_count);
         } else {
-          note((n - 1) / 12, (n - 1) % 12, settings_.length, dot_count);
+          settings_.octave = (n - 1) / 12;
+          note(settings_.octave, (n - 1) % 12, settings_.length, dot_count);
         }
         return true;
       }
