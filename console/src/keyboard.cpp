@@ -118,6 +118,16 @@ void set_keyboard_locks(int flags) {
   if (caps_now != caps_before) s.host->caps_lock_changed(caps_now);
 }
 
+int keyboard_locks() {
+  begin_operation();
+  return state().lock_flags;
+}
+
+void trap_break(bool trapped) {
+  begin_operation();
+  state().break_trapped = trapped;
+}
+
 float timer_seconds() {
   begin_operation();
   rest_if_polling();

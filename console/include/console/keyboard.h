@@ -42,6 +42,11 @@ void check_events();
 // Lock flags: 64 Caps Lock, 32 Num Lock, 16 Scroll Lock, 128 Insert. With Caps Lock on, letters
 // arrive in upper case (with Shift in lower case).
 void set_keyboard_locks(int flags);
+[[nodiscard]] int keyboard_locks();
+
+// While trapped, Ctrl+C (Ctrl+Break) no longer ends the program: it arrives as the key text
+// "\x03" (Ctrl+C), for programs that ignore or handle it themselves. Off at program start.
+void trap_break(bool trapped);
 
 // Seconds since midnight, advancing in clock ticks of about 1/18.2 second.
 [[nodiscard]] float timer_seconds();
