@@ -84,6 +84,11 @@ std::string wait_key() {
   }
 }
 
+void discard_type_ahead() {
+  begin_operation();
+  state().type_ahead.clear();
+}
+
 void on_function_key(int key, FunctionKeyHandler handler) {
   begin_operation();
   function_key("on_function_key", key).handler = std::move(handler);

@@ -60,6 +60,16 @@ TEST(TrappedBreak, CtrlCArrivesAsAKeyWhileTrapped) {
   EXPECT_EQ(result.stop_reason, "interrupted");
 }
 
+TEST(TypeAhead, DiscardDropsTypedKeysAndWaitsForNone) {
+  HeadlessHost host;
+  host.type("ab", {}, HeadlessHost::Delivery::at_time).type("c");
+  run_ended(host, [] {
+    pause_steps(10);  // "ab" arrive meanwhile
+    discard_type_ahead();
+    EXPECT_EQ(wait_key(), "c");
+  });
+}
+
 TEST(KeyboardLocks, ReadBackAsSet) {
   run_ended([] {
     EXPECT_EQ(keyboard_locks(), 0);

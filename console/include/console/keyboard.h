@@ -24,6 +24,8 @@ inline constexpr int ctrl_left = 115, ctrl_right = 116, ctrl_end = 117;
 // Key text: empty when no key waits, one character, or 0 + scan code.
 [[nodiscard]] std::string read_key();
 std::string wait_key();  // the key may be dropped: "strike any key"
+// Drops every key typed and not yet read (without waiting for any).
+void discard_type_ahead();
 
 // Prompted line input: prints the prompt and "? ", reads a line, and answers malformed entries
 // with "Redo from start" until the entry fits the target.
