@@ -106,7 +106,8 @@ void edit_field(std::string_view initial_text, int text_attribute, int overwrite
 // Shows the cursor at (row, column) with `cursor_shape`, discards every key already typed,
 // waits for one key, hides the cursor. Results: the character code (0 for an extended key), the
 // PC scan code (Enter 28, Esc 1, F1 59, ...) and the shift-state byte (lock bits included).
-// Ctrl+C (Ctrl+Break) is ignored while it waits.
+// Ctrl+C (Ctrl+Break) does not end the program while it waits: it comes back as character 3,
+// scan code 46, with Ctrl held.
 void wait_key_at(int cursor_shape, int page, int row, int column, int& shift_result,
                  int& scan_result, int& character_result);
 
