@@ -74,7 +74,11 @@ std::size_t host_sequence_end(std::string_view out, std::size_t at) {
   while (i < out.size() && out[i] >= 0x30 && out[i] <= 0x3F) ++i;
   while (i < out.size() && out[i] >= 0x20 && out[i] <= 0x2F) ++i;
   if (i >= out.size()) return 0;
-  const std::string_view allowed_finals = "ABCDEFGHJKLMPSTXZ@dfhlmrq";
+  // The screen switch of xterm's terminal description saves and restores the title (22 and 23),
+  // which reports nothing.
+  const std::string_view sequence = out.substr(at, i + 1 - at);
+  if (sequence == "\x1b[22;0;0t" || sequence == "\x1b[23;0;0t") return i + 1;
+  constexpr std::string_view allowed_finals = "ABCDEFGHJKLMPSTXZ@dfhlmrq";
   return allowed_finals.find(out[i]) == std::string_view::npos ? 0 : i + 1;
 }
 
@@ -167,7 +171,7 @@ TEST_F(HostileBytes, OnlyGlyphsOfTheFileReachTheTerminal) {
   EXPECT_EQ(result.outcome, console::RunOutcome::ended);
 
   const std::string out = pty_.settled_output();
-  EXPECT_EQ(first_fault(out), "");
+  EXPECT_EQ(first_fault(out), "") << ::testing::PrintToString(out.substr(0, 200));
   const std::string shown = out.substr(before_file);
   // The escape bytes of the file are there as their glyph, and so are the other controls.
   EXPECT_NE(shown.find("\u2190]0;title by the file\u2022"), std::string::npos);
