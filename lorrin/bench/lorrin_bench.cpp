@@ -209,7 +209,8 @@ int main() {
     const std::filesystem::path directory = pattern;
     {
       std::ofstream short_lines(directory / "short.txt", std::ios::binary);
-      for (int i = 1; i <= 5000; ++i) short_lines << "Line " << i << " of the file\n";
+      // Short enough for the viewer: 5,000 lines in fewer than 90,000 bytes.
+      for (int i = 1; i <= 5000; ++i) short_lines << "Line " << i << " of 5000\n";
       // 160-column lines, as many as the viewer's 90,000 bytes hold.
       std::ofstream wide_lines(directory / "wide.txt", std::ios::binary);
       for (int i = 1; i <= 550; ++i) {
@@ -221,7 +222,7 @@ int main() {
     std::printf(
         "80 x 25 pseudo-terminal, TERM=xterm-256color; bytes written and milliseconds\n"
         "from the key to the last byte\n");
-    print_file("5,000 lines of 20 characters (LF line ends)", directory, "short.txt", true);
+    print_file("5,000 lines of 11 to 14 characters (LF line ends)", directory, "short.txt", true);
     print_file("550 lines of 160 characters (LF line ends)", directory, "wide.txt", false);
     std::filesystem::remove_all(directory);
   } catch (const std::exception& e) {

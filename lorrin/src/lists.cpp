@@ -1,4 +1,5 @@
 // The file list of a pattern and the directory and drive list.
+#include <algorithm>
 #include <string>
 
 #include "console/text.h"
@@ -29,6 +30,14 @@ constexpr std::string_view change_question = "Do you wish to change to this dire
 // A count in the console's number form (a blank for the sign) and its word: " 12 Files".
 std::string count_text(int n, std::string_view word) {
   return console::number_to_text(static_cast<float>(n)) + " " + std::string(word);
+}
+
+// Entry 0 holds the pattern; `names` entries of 12 blanks follow, for the listing to fill.
+StringList list_for(std::string_view pattern, int names) {
+  StringList list(1 + static_cast<std::size_t>(std::max(names, 0)),
+                  ListEntry{std::string(12, ' '), {}});
+  list[0].text = pattern;
+  return list;
 }
 
 void erase_list_area(const ViewerState& state) {
@@ -88,9 +97,7 @@ Step pick_file(ViewerState& state) {
   const int n = count_files(state.file_spec);
   if (n == 0) return Step::leave;
 
-  StringList list(static_cast<std::size_t>(n) + 1);
-  list[0].text = state.file_spec;
-  for (int i = 1; i <= n; ++i) list[static_cast<std::size_t>(i)].text = std::string(12, ' ');
+  StringList list = list_for(state.file_spec, n);
   list_files(list);
   for (int i = 1; i <= n; ++i) {
     std::string& text = list[static_cast<std::size_t>(i)].text;
@@ -128,10 +135,9 @@ Step browse_directories(ViewerState& state) {
   }
   const int n = count_subdirectories("*.*");
   const int m = n + 3;
-  StringList list(static_cast<std::size_t>(m) + 1);
-  list[0].text = "*.*";
-  for (int i = 1; i <= n; ++i) list[static_cast<std::size_t>(i)].text = std::string(12, ' ');
+  StringList list = list_for("*.*", n);
   list_subdirectories(list);
+  list.resize(static_cast<std::size_t>(m) + 1);
   for (int i = 1; i <= n; ++i) {
     std::string& text = list[static_cast<std::size_t>(i)].text;
     upper_case_in_place(text);
