@@ -1,5 +1,5 @@
 // The file prompt, the dispatch on the key that left it, and the checks of a typed
-// specification.
+// name or pattern.
 #include <string>
 
 #include "console/keyboard.h"
@@ -11,7 +11,7 @@ namespace lorrin {
 
 namespace {
 
-// Scan codes of the keys that leave the prompt other ways than checking the specification.
+// Scan codes of the keys that leave the prompt other ways than checking the typed name.
 constexpr int esc_scan = 1;
 
 // The segment and offset of the byte that says which letter a single diskette drive answers to.

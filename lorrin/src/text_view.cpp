@@ -93,7 +93,7 @@ Step open_and_load(ViewerState& state) {
                                : state.directory_part + state.picked_real_name;
   std::optional<TextFile> file = open_text_file(path);
   if (!file) {
-    // It was there when the specification was checked: either it cannot be read, or it has
+    // It was there when the typed name was checked: either it cannot be read, or it has
     // gone since.
     state.error_message = real_path_of(path) ? "ACCESS DENIED" : "FILE NOT FOUND";
     return Step::show_error;

@@ -47,7 +47,7 @@ TEST_F(HelpAndMessages, TheHelpScreenClosesOnlyOnEsc) {
   EXPECT_TRUE(text_at(help, 8, 14, "Last page       END          Move sideways L+R ARROWS"));
   EXPECT_TRUE(attribute_at(help, 4, 14, 53, 0x70));  // label_text
   EXPECT_EQ(still, help);
-  // The screen as before F1, and the specification offered in lower case.
+  // The screen as before F1, and the typed name offered in lower case.
   EXPECT_TRUE(text_at(prompt, 1, 3, "F1=Help"));
   EXPECT_TRUE(attribute_at(prompt, 1, 3, 3, 0x30));
   EXPECT_TRUE(attribute_at(prompt, 1, 6, 1, 0x34));
@@ -116,7 +116,7 @@ TEST_F(HelpAndMessages, AMissingFileIsReportedForTwoSecondsAndItsNameOfferedAgai
   EXPECT_TRUE(text_at(prompt, 4, 15, "missing.txt "));
 }
 
-TEST_F(HelpAndMessages, AnInvalidDriveIsReportedAndTheSpecificationOfferedAgain) {
+TEST_F(HelpAndMessages, AnInvalidDriveIsReportedAndTheNameOfferedAgain) {
   write_file("notes.txt", "notes\r\n");
   answer_prompt("q:notes.txt");
   const console::Screen& prompt = shot();

@@ -67,7 +67,7 @@ TEST_F(StartUp, AFieldFilledToItsLastCellFallsBackToTheInitialText) {
   const console::Screen& list = shot();
   type("\x1b\x1b");
   run();
-  // No room for the end mark: the specification is "*.*" again, which lists the file.
+  // No room for the end mark: the prompt takes "*.*" again, which lists the file.
   EXPECT_TRUE(text_at(list, 1, 47, " 1 Files"));
   EXPECT_TRUE(text_at(list, 9, 7, "only.txt"));
 }
