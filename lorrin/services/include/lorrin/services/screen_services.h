@@ -59,7 +59,9 @@ void print_string_window(std::span<const std::string> list, int first, int rows,
 // page shifts by one column of entries past either edge); any key with a character code ends the
 // list with key = that code, any other extended key with key = -(its scan code); count then
 // holds the selected entry's number (1-based). Called with key = 3 it redisplays the previous
-// call's list, page and selection and ignores every other argument.
+// call's list, page and selection and ignores every other argument. With no entry to show
+// (count, rows or columns below 1, first outside the list) it returns at once with key and
+// count 0. Entries shorter than the first show padded with blanks.
 void pick_from_list(std::span<const ListEntry> list, int first, int selection, int& count, int& key,
                     int normal_attribute, int highlight_attribute, int rows, int columns, int gap,
                     int top, int left);
