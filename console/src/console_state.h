@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,15 @@ struct ConsoleState {
   int column = 1;  // 1 to width + 1 (pending wrap)
   bool cursor_visible = false;
   bool line_input_active = false;
-  int adapter = 0;  // 0 until first asked
+  int adapter = 0;                          // 0 until first asked
+  std::optional<CursorView> placed_cursor;  // shown instead of the print position's cursor
 
   // Input.
   std::deque<std::string> type_ahead;
   std::array<FunctionKeyState, 11> function_keys{};  // index 1-10
   bool handler_running = false;
   int lock_flags = 0;
+  bool break_trapped = false;
   std::vector<HostKey> incoming;
   long scroll_count = 0;   // window scrolls so far (line input follows its echo with it)
   int passive_streak = 0;  // consecutive operations that only looked for input or time

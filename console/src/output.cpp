@@ -173,6 +173,13 @@ void locate(std::optional<int> row, std::optional<int> column, std::optional<int
   if (cursor_visible) s.cursor_visible = *cursor_visible == 1;
 }
 
+void place_cursor(std::optional<CursorView> cursor) {
+  begin_operation();
+  note_activity();
+  if (cursor) check_cell("place_cursor", cursor->row, cursor->column);
+  state().placed_cursor = cursor;
+}
+
 void set_colour(std::optional<int> foreground, std::optional<int> background,
                 std::optional<int> border) {
   begin_operation();

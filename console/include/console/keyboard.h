@@ -25,6 +25,8 @@ inline constexpr int ctrl_left = 115, ctrl_right = 116, ctrl_end = 117;
 // Key text: empty when no key waits, one character, or 0 + scan code.
 [[nodiscard]] std::string read_key();
 std::string wait_key();  // the key may be dropped: "strike any key"
+// Drops every key typed and not yet read (without waiting for any).
+void discard_type_ahead();
 
 // Prompted line input: prints the prompt and "? ", reads a line, and answers malformed entries
 // with "Redo from start" until the entry fits the target.
@@ -43,6 +45,11 @@ void check_events();
 // Lock flags: 64 Caps Lock, 32 Num Lock, 16 Scroll Lock, 128 Insert. With Caps Lock on, letters
 // arrive in upper case (with Shift in lower case).
 void set_keyboard_locks(int flags);
+[[nodiscard]] int keyboard_locks();
+
+// While trapped, Ctrl+C (Ctrl+Break) no longer ends the program: it arrives as the key text
+// "\x03" (Ctrl+C), for programs that ignore or handle it themselves. Off at program start.
+void trap_break(bool trapped);
 
 // Seconds since midnight, advancing in clock ticks of about 1/18.2 second.
 [[nodiscard]] float timer_seconds();
