@@ -1,0 +1,99 @@
+#include "game_harness.h"
+
+#include "tembrel/tembrel.h"
+
+namespace tembrel::testing {
+
+LaneHost::LaneHost() {
+  // Longer than the longest pause of the game, which counts as idle once the script has run out.
+  inner_.set_idle_limit(std::chrono::seconds(10));
+}
+
+LaneHost& LaneHost::when(ScreenTest test, std::string key) {
+  triggers_.push_back(Trigger{std::move(test), std::move(key)});
+  return *this;
+}
+
+LaneHost& LaneHost::release_on(int row) {
+  // Each release waits for a moment without an aiming ball (the roll of the ball before), so that
+  // the ball just released is not taken for the next one. Row 24 comes only after a sweep.
+  when([](const console::Screen& s) { return aiming_row(s) == 0; }, "");
+  if (row == 24) when([](const console::Screen& s) { return aiming_row(s) == 23; }, "");
+  return when([row](const console::Screen& s) { return aiming_row(s) == row; }, " ");
+}
+
+LaneHost& LaneHost::release_on(std::initializer_list<int> rows) {
+  for (const int row : rows) release_on(row);
+  return *this;
+}
+
+LaneHost& LaneHost::when_rolling_at(int column, std::string key) {
+  return when(
+      [column](const console::Screen& s) {
+        for (int row = 16; row <= 24; ++row) {
+          if (s.at(row, column).code == 'O' && s.at(row, 1).code != 'O') return true;
+        }
+        return false;
+      },
+      std::move(key));
+}
+
+void LaneHost::present(const console::Screen& screen, const console::CursorView& cursor) {
+  inner_.present(screen, cursor);
+}
+
+void LaneHost::collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) {
+  inner_.collect_keys(out, waiting_for_key);
+  while (!triggers_.empty() && triggers_.front().test(console::current_screen())) {
+    const std::string key = std::move(triggers_.front().key);
+    triggers_.pop_front();
+    if (key.empty()) continue;  // a trigger that only waits for its moment
+    out.push_back(
+        console::HostKey{console::HostKey::Kind::character, static_cast<std::uint8_t>(key[0])});
+    break;
+  }
+}
+
+int aiming_row(const console::Screen& screen) {
+  for (int row = 16; row <= 24; ++row) {
+    if (screen.at(row, 1).code == 'O') return row;
+  }
+  return 0;
+}
+
+void type_set_up(console::HeadlessHost& script, const std::vector<std::string>& names,
+                 std::string_view difficulty) {
+  script.type(std::to_string(names.size()));
+  for (const std::string& name : names) script.type(name).type("\r");
+  script.type(difficulty).type("\r");
+}
+
+console::RunResult run_game(LaneHost& host) {
+  return console::run_program(host, console::ProgramInfo{"tembrel"}, tembrel::run);
+}
+
+std::string row_text(const console::Screen& screen, int row) {
+  std::string text = screen.row_utf8(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+int code_at(const console::Screen& screen, int row, int column) {
+  return screen.at(row, column).code;
+}
+
+int attribute_at(const console::Screen& screen, int row, int column) {
+  return screen.at(row, column).attribute;
+}
+
+int standing_pins(const console::Screen& screen) {
+  int count = 0;
+  for (int row = 16; row <= 24; ++row) {
+    for (int column = 1; column <= screen.width(); ++column) {
+      if (screen.at(row, column).code == 234) ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace tembrel::testing
