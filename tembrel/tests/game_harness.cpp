@@ -38,6 +38,29 @@ LaneHost& LaneHost::when_rolling_at(int column, std::string key) {
       std::move(key));
 }
 
+LaneHost& LaneHost::capture_when(ScreenTest test, console::Screen& out) {
+  return when(
+      [test = std::move(test), &out](const console::Screen& s) {
+        if (!test(s)) return false;
+        out = s;
+        return true;
+      },
+      "");
+}
+
+LaneHost& LaneHost::capture_after_mark(int width, int bowler, int frame, int ball,
+                                       console::Screen& out) {
+  const int row = 2 * bowler + 3;
+  const int column = mark_column(width, frame, ball);
+  return capture_when(
+      [row, column](const console::Screen& s) { return s.at(row, column).code != ' '; }, out);
+}
+
+int mark_column(int width, int frame, int ball) {
+  // 3 x frame + 7 (40 columns) or + 26 (80 columns), + the ball.
+  return 3 * frame + (width == 40 ? 7 : 26) + ball;
+}
+
 void LaneHost::present(const console::Screen& screen, const console::CursorView& cursor) {
   inner_.present(screen, cursor);
 }

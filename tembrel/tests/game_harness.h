@@ -31,6 +31,11 @@ class LaneHost final : public console::Host {
   LaneHost& release_on(std::initializer_list<int> rows);
   // Types `key` when the rolling ball has reached `column` of any lane row.
   LaneHost& when_rolling_at(int column, std::string key);
+  // Copies the screen into `out` the first time `test` holds (types nothing).
+  LaneHost& capture_when(ScreenTest test, console::Screen& out);
+  // Copies the screen when the mark of ball `ball` (0-2) of `frame` stands on bowler `bowler`'s
+  // sheet row, in the layout of `width` columns.
+  LaneHost& capture_after_mark(int width, int bowler, int frame, int ball, console::Screen& out);
   [[nodiscard]] bool triggers_done() const { return triggers_.empty(); }
 
   void present(const console::Screen& screen, const console::CursorView& cursor) override;
@@ -51,6 +56,9 @@ class LaneHost final : public console::Host {
   console::HeadlessHost inner_;
   std::deque<Trigger> triggers_;
 };
+
+// The column of the first mark (ball 0 of frame 1) in each layout.
+[[nodiscard]] int mark_column(int width, int frame, int ball);
 
 // The row of the ball in column 1 (the aiming ball), or 0.
 [[nodiscard]] int aiming_row(const console::Screen& screen);
