@@ -5,8 +5,21 @@
 namespace tembrel::testing {
 
 LaneHost::LaneHost() {
-  // Longer than the longest pause of the game, which counts as idle once the script has run out.
-  inner_.set_idle_limit(std::chrono::seconds(10));
+  // The triggers, not the scripted keys, decide when a game has nothing more to do.
+  inner_.set_idle_limit(std::chrono::hours(1));
+}
+
+void LaneHost::wait_until(console::Duration deadline) {
+  inner_.wait_until(deadline);
+  if (!triggers_.empty() || !inner_.script_done()) {
+    done_since_.reset();
+    return;
+  }
+  if (!done_since_) done_since_ = inner_.now();
+  // Longer than the longest pause of the game.
+  if (inner_.now() - *done_since_ > std::chrono::seconds(10)) {
+    throw console::HostStop{1, "script ran out"};
+  }
 }
 
 LaneHost& LaneHost::when(ScreenTest test, std::string key) {
@@ -38,6 +51,11 @@ LaneHost& LaneHost::when_rolling_at(int column, std::string key) {
       std::move(key));
 }
 
+LaneHost& LaneHost::watch(std::function<void(const console::Screen&)> observer) {
+  observers_.push_back(std::move(observer));
+  return *this;
+}
+
 LaneHost& LaneHost::capture_when(ScreenTest test, console::Screen& out) {
   return when(
       [test = std::move(test), &out](const console::Screen& s) {
@@ -67,6 +85,7 @@ void LaneHost::present(const console::Screen& screen, const console::CursorView&
 
 void LaneHost::collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) {
   inner_.collect_keys(out, waiting_for_key);
+  for (const auto& observer : observers_) observer(console::current_screen());
   while (!triggers_.empty() && triggers_.front().test(console::current_screen())) {
     const std::string key = std::move(triggers_.front().key);
     triggers_.pop_front();

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ class LaneHost final : public console::Host {
   LaneHost& release_on(std::initializer_list<int> rows);
   // Types `key` when the rolling ball has reached `column` of any lane row.
   LaneHost& when_rolling_at(int column, std::string key);
+  // Calls `observer` with the console's screen at every look at the keyboard, beside the
+  // triggers.
+  LaneHost& watch(std::function<void(const console::Screen&)> observer);
   // Copies the screen into `out` the first time `test` holds (types nothing).
   LaneHost& capture_when(ScreenTest test, console::Screen& out);
   // Copies the screen when the mark of ball `ball` (0-2) of `frame` stands on bowler `bowler`'s
@@ -41,7 +45,9 @@ class LaneHost final : public console::Host {
   void present(const console::Screen& screen, const console::CursorView& cursor) override;
   void collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) override;
   console::Duration now() override { return inner_.now(); }
-  void wait_until(console::Duration deadline) override { inner_.wait_until(deadline); }
+  // Stops the program (outcome stopped, "script ran out") once the triggers and the scripted keys
+  // are used up and 10 s more have passed.
+  void wait_until(console::Duration deadline) override;
   console::Duration time_since_midnight() override { return inner_.time_since_midnight(); }
   int display_adapter() override { return inner_.display_adapter(); }
   console::SoundPlayer& sound() override { return inner_.sound(); }
@@ -55,6 +61,8 @@ class LaneHost final : public console::Host {
   };
   console::HeadlessHost inner_;
   std::deque<Trigger> triggers_;
+  std::optional<console::Duration> done_since_;
+  std::vector<std::function<void(const console::Screen&)>> observers_;
 };
 
 // The column of the first mark (ball 0 of frame 1) in each layout.
