@@ -147,6 +147,8 @@ void roll_ball(BowlingGame& game) {
       game.ball_pins += knock_down_chain(game, y, x, +1);
     }
     print_at(y, x - 1, " O");
+    // No rumble here, but the same pace in silence, so that every step reaches the screen.
+    console::pause_steps(silent_roll_steps);
   }
   game.frame_pins += game.ball_pins;
 

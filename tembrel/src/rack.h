@@ -7,7 +7,6 @@
 namespace tembrel {
 
 inline constexpr int pin_code = 234;
-inline constexpr int ball_code = 'O';
 
 // 234 a pin; 31 cursor down, 29 cursor left, 28 cursor right.
 inline constexpr std::array<std::uint8_t, 31> rack_sequence{

@@ -65,7 +65,7 @@ class LaneHost final : public console::Host {
   std::vector<std::function<void(const console::Screen&)>> observers_;
 };
 
-// The column of the first mark (ball 0 of frame 1) in each layout.
+// The column of the mark of ball `ball` (0-2) of `frame` in the layout of `width` columns.
 [[nodiscard]] int mark_column(int width, int frame, int ball);
 
 // The row of the ball in column 1 (the aiming ball), or 0.

@@ -254,6 +254,33 @@ TEST(Rolling, TheBallMovesOneColumnAStepAndLeavesTheLaneBlank) {
   EXPECT_EQ(testing::attribute_at(erased, 16, 39), 0x20);
 }
 
+// Every step of the roll lasts 5 ms: the two one-unit rumble tones above difficulty 0, as long
+// a silent pause at 0, and the steps through the pins in silence in both cases. Only the first
+// rumble step is shorter: its click starts at once, where later ones wait for the silence before.
+TEST(Rolling, EveryStepLastsFiveMillisecondsUpToTheLastColumn) {
+  for (const Layout& layout : {forty, eighty}) {
+    for (const std::string difficulty : {"0", "1"}) {
+      SCOPED_TRACE(trace(layout) + ", difficulty " + difficulty);
+      LaneHost host;
+      set_up(host, layout, difficulty);
+      std::vector<console::Duration> arrivals;
+      host.release_on(16);
+      host.watch([&](const Screen& s) {
+        const auto column = static_cast<int>(arrivals.size()) + 2;
+        if (column < layout.width && s.at(16, column).code == 'O') arrivals.push_back(host.now());
+      });
+      Screen after;
+      host.capture_after_mark(layout.width, 0, 1, 0, after);
+      (void)testing::run_game(host);
+      ASSERT_EQ(arrivals.size(), static_cast<std::size_t>(layout.width - 2));
+      for (std::size_t i = 1; i < arrivals.size(); ++i) {
+        const console::Duration step = i == 1 && difficulty == "1" ? 2500us : 5000us;
+        EXPECT_EQ(arrivals[i] - arrivals[i - 1], step) << "column " << i + 2;
+      }
+    }
+  }
+}
+
 // P (the p key with Caps Lock on) freezes the roll until the next key, which is used for nothing
 // else; Shift+p gives "p", which the roll ignores.
 TEST(Rolling, PPausesUntilAnyKey) {
