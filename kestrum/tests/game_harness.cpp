@@ -49,10 +49,10 @@ console::RunResult ScriptedGame::run_recording(FrameHost& frames) {
   return console::run_program(frames, console::ProgramInfo{"kestrum"}, kestrum::run);
 }
 
-StepRun run_step(console::HeadlessHost& host, const std::function<void(DepthChargeGame&)>& prepare,
+StepRun run_step(console::Host& host, const std::function<void(DepthChargeGame&)>& prepare,
                  const std::function<void(DepthChargeGame&)>& body) {
   StepRun step;
-  step.result = console::run_headless(host, [&] {
+  step.result = console::run_program(host, console::ProgramInfo{"kestrum"}, [&] {
     DepthChargeGame game;
     for (int cell = 0; cell < cell_count; ++cell) {
       game.board_cells[static_cast<std::size_t>(cell)] = 'A' + cell % quadrant_count;

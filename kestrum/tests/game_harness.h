@@ -77,15 +77,15 @@ struct ScriptedGame {
   console::HeadlessHost host;
 };
 
-// Runs `body` on a headless host with a fresh game record whose board is set up as at start-up
-// (letters, drift table), after the destroyer screen and the board have been drawn; `body`
-// gets the game. Returns the screen when `body` returned.
+// Runs `body` on a host (headless, or a frame recorder around one) with a fresh game record
+// whose board is set up as at start-up (letters, drift table) and changed by `prepare`, after
+// the destroyer screen and the board have been drawn.
 struct StepRun {
   console::Screen before;  // the screen as `body` found it
   console::Screen after;
   console::RunResult result;
 };
-StepRun run_step(console::HeadlessHost& host, const std::function<void(DepthChargeGame&)>& prepare,
+StepRun run_step(console::Host& host, const std::function<void(DepthChargeGame&)>& prepare,
                  const std::function<void(DepthChargeGame&)>& body);
 
 [[nodiscard]] std::string f10();
