@@ -61,16 +61,15 @@ TEST(Screens, Instructions) {
   game.run();
   ASSERT_EQ(stage_of(instructions), Stage::instructions);
   EXPECT_TRUE(matches_golden(instructions, golden("instructions.txt")));
-  EXPECT_TRUE(text_at(instructions, 6, 10,
-                      "You're the C.O. on a destroyer.  You've played cat and mouse"));
+  EXPECT_TRUE(
+      text_at(instructions, 6, 10, "You're the C.O. on a destroyer.  You've played cat and mouse"));
   EXPECT_TRUE(text_at(instructions, 10, 10,
                       "first select a level  1,  2, or  3; then select the quadrant"));
   EXPECT_TRUE(text_at(instructions, 20, 10,
                       "next  assignment,  an  aircraft  carrier or a  garbage barge."));
   for (const InstructionLine& line : instruction_lines) {
     SCOPED_TRACE(line.row);
-    EXPECT_TRUE(
-        attribute_at(instructions, line.row, 10, static_cast<int>(line.text.size()), 3));
+    EXPECT_TRUE(attribute_at(instructions, line.row, 10, static_cast<int>(line.text.size()), 3));
   }
   EXPECT_TRUE(text_at(instructions, 4, 30, "T O R V A L M E S H"));
   EXPECT_TRUE(text_at(instructions, 25, 27, "Strike Any Key To Continue"));
@@ -124,9 +123,10 @@ TEST(Screens, Periscope) {
   const StepRun step = run_step(host, nullptr, [](DepthChargeGame&) { draw_periscope_screen(); });
   EXPECT_TRUE(matches_golden(step.after, golden("periscope.txt")));
   for (int row = 1; row <= 25; ++row) EXPECT_TRUE(attribute_at(step.after, row, 1, 80, 15)) << row;
-  EXPECT_TRUE(rows_are(step.after, 17,
-                       {"░│ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼─┼ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ░",
-                        "░  1   2   3   4   5   6 ─ 7   8   9   │  -9  -8  -7  -6  -5  -4  -3  -2  -1   ░"}));
+  EXPECT_TRUE(rows_are(
+      step.after, 17,
+      {"░│ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼─┼ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ┼ │ ░",
+       "░  1   2   3   4   5   6 ─ 7   8   9   │  -9  -8  -7  -6  -5  -4  -3  -2  -1   ░"}));
   EXPECT_EQ(row_text(step.after, 24), "");
   EXPECT_EQ(row_text(step.after, 25), "");
 }

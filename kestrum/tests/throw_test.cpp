@@ -21,8 +21,8 @@ constexpr int sinking_glyph = 157;
 constexpr int burst_glyph = 219;
 
 // Rows of the quadrant rows in each level, and columns of each quadrant, as the board shows them.
-constexpr std::array<std::array<int, 3>, 4> board_rows{{{9, 14, 19}, {10, 15, 20}, {11, 16, 21},
-                                                        {12, 17, 22}}};
+constexpr std::array<std::array<int, 3>, 4> board_rows{
+    {{9, 14, 19}, {10, 15, 20}, {11, 16, 21}, {12, 17, 22}}};
 constexpr std::array<std::array<int, 6>, 4> board_columns{{{18, 28, 38, 48, 58, 68},
                                                            {16, 26, 36, 46, 56, 66},
                                                            {14, 24, 34, 44, 54, 64},
@@ -48,8 +48,8 @@ TEST(Throw, LandsOnEveryCellAndLeavesEveryOtherCellAsItWas) {
   for (int cell = 0; cell < 72; ++cell) {
     SCOPED_TRACE(cell);
     const int quadrant = cell % 24;
-    const int row = board_rows[static_cast<std::size_t>(quadrant / 6)]
-                              [static_cast<std::size_t>(cell / 24)];
+    const int row =
+        board_rows[static_cast<std::size_t>(quadrant / 6)][static_cast<std::size_t>(cell / 24)];
     const int column = board_columns[static_cast<std::size_t>(quadrant / 6)]
                                     [static_cast<std::size_t>(quadrant % 6)];
     console::HeadlessHost host;
@@ -86,16 +86,40 @@ TEST(Throw, EveryPausedPositionIsShownAndThePausesSetThePace) {
       // F of level 1, drift 2: 40 counts at each of the 14 positions, then rows 8 and 9.
       {"level 1 F",
        5,
-       {{6, 42}, {5, 44}, {4, 46}, {3, 48}, {2, 50}, {1, 52}, {1, 54}, {1, 56}, {1, 58}, {2, 60},
-        {3, 62}, {4, 64}, {5, 66}, {6, 68}},
+       {{6, 42},
+        {5, 44},
+        {4, 46},
+        {3, 48},
+        {2, 50},
+        {1, 52},
+        {1, 54},
+        {1, 56},
+        {1, 58},
+        {2, 60},
+        {3, 62},
+        {4, 64},
+        {5, 66},
+        {6, 68}},
        9,
        68,
        480},
       // X of level 3, drift 1.55: 31 counts a position, then the 15 rows from 8 to 22.
       {"level 3 X",
        71,
-       {{6, 42}, {5, 44}, {4, 45}, {3, 47}, {2, 48}, {2, 50}, {1, 51}, {1, 53}, {2, 54}, {2, 56},
-        {3, 57}, {4, 59}, {5, 61}, {6, 62}},
+       {{6, 42},
+        {5, 44},
+        {4, 45},
+        {3, 47},
+        {2, 48},
+        {2, 50},
+        {1, 51},
+        {1, 53},
+        {2, 54},
+        {2, 56},
+        {3, 57},
+        {4, 59},
+        {5, 61},
+        {6, 62}},
        22,
        62,
        1717},

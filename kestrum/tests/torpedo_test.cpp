@@ -126,8 +126,9 @@ struct PauseCase {
 };
 
 TEST(Torpedo, TwoSecondPauseAlsoAcrossMidnight) {
-  for (const PauseCase& c : {PauseCase{"morning", 10, 0, 0, 0}, PauseCase{"midnight", 23, 59, 59, 0},
-                             PauseCase{"just before", 23, 59, 58, 90}}) {
+  for (const PauseCase& c :
+       {PauseCase{"morning", 10, 0, 0, 0}, PauseCase{"midnight", 23, 59, 59, 0},
+        PauseCase{"just before", 23, 59, 58, 90}}) {
     SCOPED_TRACE(c.name);
     console::HeadlessHost host;
     host.set_time_of_day(c.hours, c.minutes, c.seconds, c.hundredths);
