@@ -62,7 +62,7 @@ TEST_F(KestrumTerminal, NameTitleOneChargeThenF10AndYesLeavesTheAdvertisement) {
       << session_->capture();
   const std::string board = session_->capture();
   EXPECT_NE(board.find("Strike <F10> To Leave This Game"), std::string::npos) << board;
-  EXPECT_NE(board.find(" LEVEL 2 "), std::string::npos) << board;
+  EXPECT_NE(board.find("L      LEVEL 2"), std::string::npos) << board;
   // Quadrant O of level 2: row 16, column 34.
   ASSERT_EQ(cell_at(board, 16, 34), "O") << board;
 
