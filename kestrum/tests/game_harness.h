@@ -56,7 +56,8 @@ class FrameHost final : public console::Host {
   console::Screen latest_;
 };
 
-// The second of the minute the scripted games start at; their submarine and torpedoes follow.
+// The second of the minute the scripted games start at; their submarine and torpedoes follow
+// from it (worked out by hand with the reference generator from its start state).
 inline constexpr int win_second = 37;  // submarine at 63, 57, 69: level 3, P, J and V
 inline constexpr int loss_second = 3;  // submarine at 56, 50, 62; the first three torpedoes hit
 
