@@ -7,6 +7,7 @@
 
 #include "console/headless.h"
 #include "console/host.h"
+#include "console/playout.h"
 
 namespace console {
 
@@ -29,20 +30,19 @@ class VirtualSoundPlayer final : public SoundPlayer {
   [[nodiscard]] Duration next_end() const;
 
  private:
+  // An entry's units on the playout, first and one past the last.
   struct Queued {
-    Duration start;
-    Duration end;
+    std::int64_t first;
+    std::int64_t end;
     std::size_t log_index;
   };
   void drop_finished();
 
   std::function<Duration()> clock_;
+  Playout playout_{400};
   std::deque<Queued> queue_;
   std::vector<SoundLogEntry> log_;
   int beeps_ = 0;
 };
-
-// One unit of the sound queue: 1/400 second.
-inline constexpr Duration sound_unit = std::chrono::microseconds(2500);
 
 }  // namespace console
