@@ -13,9 +13,11 @@ namespace console {
 
 class VirtualSoundPlayer final : public SoundPlayer {
  public:
-  explicit VirtualSoundPlayer(std::function<Duration()> clock) : clock_(std::move(clock)) {}
+  // `capacity`: the entries the queue holds (the least a player may hold, unless told).
+  explicit VirtualSoundPlayer(std::function<Duration()> clock, std::size_t capacity = 38)
+      : clock_(std::move(clock)), capacity_(capacity) {}
 
-  [[nodiscard]] std::size_t capacity() const override { return 38; }
+  [[nodiscard]] std::size_t capacity() const override { return capacity_; }
   [[nodiscard]] bool try_push(SoundEntry entry) override;
   [[nodiscard]] std::size_t pending() override;
   // Exact on the virtual clock: until the oldest pending entry ends.
@@ -39,6 +41,7 @@ class VirtualSoundPlayer final : public SoundPlayer {
   void drop_finished();
 
   std::function<Duration()> clock_;
+  std::size_t capacity_;
   Playout playout_{400};
   std::deque<Queued> queue_;
   std::vector<SoundLogEntry> log_;
