@@ -299,15 +299,17 @@ void BackgroundPlayer::run() {
       lock.lock();
       continue;
     }
-    // Nothing queued: silence keeps the stream going a block at a time until the last entry has
-    // been heard.
-    if (room < block_) {
-      wake_.wait_until(lock, now + frames_to_time(block_ - room), changed);
+    // Nothing queued: silence keeps the stream going until the last entry has been heard. It is
+    // written only once half the lead has played, which leaves a foreground program that long to
+    // queue its next entry straight after the last one; a later entry follows the silence.
+    if (room < lead_ / 2) {
+      wake_.wait_until(lock, now + frames_to_time(lead_ / 2 - room), changed);
       continue;
     }
-    segments_.assign(1, Segment{0, static_cast<int>(block_)});
+    const std::int64_t silence = std::min(room, lead_);
+    segments_.assign(1, Segment{0, static_cast<int>(silence)});
     lock.unlock();
-    render_and_write(block_);
+    render_and_write(silence);
     lock.lock();
   }
   const bool play_out = streaming_ && stops_ == stops_seen;
