@@ -21,6 +21,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "console/printable.h"
 #include "final_screen.h"
 #include "sound_player.h"
 #include "terminal_signals.h"
@@ -72,16 +73,6 @@ std::string_view signal_name(int signal_number) {
     default:
       return "a signal";
   }
-}
-
-// A text from the environment as it may be shown in a message: bytes that are not printable
-// ASCII become '?', so that none of them reaches the terminal as a control.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c < 0x20 || c > 0x7E) c = '?';
-  }
-  return out;
 }
 
 bool terminal_gone(int fd) {
@@ -149,9 +140,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
 }
 
 TerminalHost::TerminalHost(int in_fd, int out_fd)
-    : in_fd_(in_fd),
-      out_fd_(out_fd),
-      sound_(make_terminal_sound_player([this] { return now(); })) {}
+    : in_fd_(in_fd), out_fd_(out_fd), sound_(make_terminal_sound_player()) {}
 
 TerminalHost::~TerminalHost() {
   if (!shut_ && terminal_ != nullptr) {
