@@ -274,7 +274,9 @@ void TerminalHost::wait_until(Duration deadline) {
     const timespec timeout{static_cast<time_t>(whole.count()),
                            static_cast<long>((left - whole).count())};
     std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}}};
-    const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    // No deadline: only input or a signal ends the wait.
+    const int ready =
+        ppoll(fds.data(), fds.size(), until == Duration::max() ? nullptr : &timeout, nullptr);
     if (ready < 0 || fds[1].revents != 0) {
       // A signal: act on it (this may stop the program), then let the console look again. The
       // pipe is emptied here too, in case its flag was already taken: a byte left in it would
