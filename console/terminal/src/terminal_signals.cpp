@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,10 +13,14 @@ namespace console::terminal_signals {
 
 namespace {
 
-volatile std::sig_atomic_t stop_flag = 0;
-volatile std::sig_atomic_t resize_flag = 0;
-volatile std::sig_atomic_t suspend_flag = 0;
-volatile std::sig_atomic_t continue_flag = 0;
+// Set by the handlers, taken by the program thread with one exchange: a signal that lands while
+// a flag is being taken is never cleared unseen.
+using Flag = std::atomic<int>;
+static_assert(Flag::is_always_lock_free, "the handlers may only touch lock-free atomics");
+Flag stop_flag{0};
+Flag resize_flag{0};
+Flag suspend_flag{0};
+Flag continue_flag{0};
 
 int pipe_read = -1;
 int pipe_write = -1;
@@ -46,14 +51,15 @@ void wake() {
 }
 
 void on_stop(int signal_number) {
-  if (stop_flag == 0) stop_flag = signal_number;
+  int none = 0;
+  stop_flag.compare_exchange_strong(none, signal_number);  // the first one counts
   wake();
 }
 
 void on_other(int signal_number) {
-  if (signal_number == SIGWINCH) resize_flag = 1;
-  if (signal_number == SIGTSTP) suspend_flag = 1;
-  if (signal_number == SIGCONT) continue_flag = 1;
+  if (signal_number == SIGWINCH) resize_flag.store(1);
+  if (signal_number == SIGTSTP) suspend_flag.store(1);
+  if (signal_number == SIGCONT) continue_flag.store(1);
   wake();
 }
 
@@ -97,10 +103,10 @@ bool install(int tty_fd, const termios& modes) {
   }
   pipe_read = fds[0];
   pipe_write = fds[1];
-  stop_flag = 0;
-  resize_flag = 0;
-  suspend_flag = 0;
-  continue_flag = 0;
+  stop_flag.store(0);
+  resize_flag.store(0);
+  suspend_flag.store(0);
+  continue_flag.store(0);
   crash_fd = tty_fd;
   crash_modes = modes;
   crash_reset_length = 0;
@@ -145,29 +151,24 @@ void drain() {
 }
 
 int stop_signal() {
-  return stop_flag;
+  return stop_flag.load();
 }
 
 bool take_resize() {
-  const bool set = resize_flag != 0;
-  resize_flag = 0;
-  return set;
+  return resize_flag.exchange(0) != 0;
 }
 
 bool take_suspend() {
-  const bool set = suspend_flag != 0;
-  suspend_flag = 0;
-  return set;
+  return suspend_flag.exchange(0) != 0;
 }
 
 bool take_continued() {
-  const bool set = continue_flag != 0;
-  continue_flag = 0;
-  return set;
+  return continue_flag.exchange(0) != 0;
 }
 
 bool any_pending() {
-  return stop_flag != 0 || resize_flag != 0 || suspend_flag != 0 || continue_flag != 0;
+  return stop_flag.load() != 0 || resize_flag.load() != 0 || suspend_flag.load() != 0 ||
+         continue_flag.load() != 0;
 }
 
 void stop_process_group() {
