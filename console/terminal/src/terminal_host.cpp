@@ -101,7 +101,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     error = "TERM is not set, so the terminal type is unknown";
     return nullptr;
   }
-  if (!terminfo::known_terminal(term, out_fd)) {
+  std::string reset;
+  if (!terminfo::known_terminal(term, out_fd, reset)) {
     error = "the terminal type \"" + printable(term) + "\" is unknown or cannot show a screen";
     return nullptr;
   }
@@ -114,6 +115,14 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   // writes its reset to the output: the input may be open for reading only.
   if (!terminal_signals::install(out_fd, modes)) {
     error = "cannot set up signal handling";
+    return nullptr;
+  }
+  // Known before anything is sent: a crash could not put the terminal back without it.
+  if (!terminal_signals::set_reset_sequence(reset)) {
+    terminal_signals::uninstall();
+    error = "the terminal's reset sequence is " + std::to_string(reset.size()) +
+            " bytes long, more than the " + std::to_string(terminal_signals::max_reset_length) +
+            " a crash can send";
     return nullptr;
   }
   std::unique_ptr<TerminalHost> host(new TerminalHost(in_fd, out_fd));
@@ -143,7 +152,6 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   scrollok(stdscr, FALSE);
   terminal_signals::reassert();
   host->setup_colours();
-  terminal_signals::set_reset_sequence(terminfo::reset_sequence());
   host->resize();
   return host;
 }

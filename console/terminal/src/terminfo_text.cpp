@@ -34,10 +34,11 @@ const char* string_capability(const char* name) {
 
 }  // namespace
 
-bool known_terminal(const char* term, int fd) {
+bool known_terminal(const char* term, int fd, std::string& reset) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return false;
   const bool usable = can_address_cursor();
+  if (usable) reset = reset_sequence();
   del_curterm(cur_term);
   return usable;
 }

@@ -9,8 +9,9 @@
 
 namespace console::terminfo {
 
-// Whether terminfo knows `term` (quietly: no message is printed).
-[[nodiscard]] bool known_terminal(const char* term, int fd);
+// Whether terminfo knows `term` (quietly: no message is printed); if so, `reset` gets its
+// reset_sequence().
+[[nodiscard]] bool known_terminal(const char* term, int fd, std::string& reset);
 // Whether the terminal can place the cursor (a terminal without it cannot show a screen).
 [[nodiscard]] bool can_address_cursor();
 // Ends every attribute, shows the cursor and leaves the alternate screen.
