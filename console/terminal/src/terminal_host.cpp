@@ -488,7 +488,12 @@ void TerminalHost::shut_down(const Screen& final_screen) {
     } else {
       endwin();
       std::fflush(out_file_);
-      write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+      if (rows_ == needed_rows) {
+        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_));
+        left_mid_line_ = cursor_.column > 1;
+      } else {
+        write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+      }
     }
   }
   // Exactly the modes the terminal had before (sends no byte).

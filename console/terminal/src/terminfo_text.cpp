@@ -61,6 +61,24 @@ std::string plain_sequence() {
   return out;
 }
 
+std::string clear_sequence() {
+  std::string out;
+  append(out, string_capability("clear"));
+  return out;
+}
+
+std::string move_sequence(int row, int column) {
+  std::string out;
+  if (const char* cup = string_capability("cup"); cup != nullptr) {
+    append(out, tiparm(cup, row - 1, column - 1));
+  }
+  return out;
+}
+
+bool last_cell_scrolls() {
+  return tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+}
+
 std::string style_sequence(const CellStyle& style) {
   std::string out = plain_sequence();
   if (style.bold) append(out, string_capability("bold"));

@@ -20,5 +20,11 @@ namespace console::terminfo {
 [[nodiscard]] std::string style_sequence(const CellStyle& style);
 // Ends every attribute.
 [[nodiscard]] std::string plain_sequence();
+// Clears the screen and puts the cursor in the top left corner.
+[[nodiscard]] std::string clear_sequence();
+// Puts the cursor at `row`, `column` (counted from 1).
+[[nodiscard]] std::string move_sequence(int row, int column);
+// Whether writing the bottom right cell scrolls the screen (automatic margins that wrap at once).
+[[nodiscard]] bool last_cell_scrolls();
 
 }  // namespace console::terminfo

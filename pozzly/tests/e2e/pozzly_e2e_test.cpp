@@ -2,6 +2,7 @@
 // F10 to the exit screen with the shell prompt back below it. The seed comes from the real clock,
 // so the site is read off the map the terminal shows.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -143,6 +144,21 @@ TEST_F(PozzlyTerminal, NoToTheLeaveQuestionGoesOnWithTheGame) {
   ASSERT_TRUE(session_->wait_for_text("Do You Wish To Leave This Game? <Y/N>"));
   session_->send_key("y");
   EXPECT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
+}
+
+// Stopped by a signal on a terminal of exactly 25 rows, the map stays where it stood, its title
+// on row 1, and the shell goes on where the game's cursor was: after the site question.
+TEST_F(PozzlyTerminal, StoppedBySigtermTheMapStaysInPlace) {
+  start_to_map();
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(session_->wait_for_text("EXIT=143")) << session_->capture();
+  const std::vector<std::string> rows = lines_of(session_->capture());
+  ASSERT_GE(rows.size(), 24U) << session_->capture();
+  EXPECT_EQ(rows[0], std::string(25, ' ') + "B O O M   C O U N T Y   U S A") << session_->capture();
+  EXPECT_EQ(rows[23], std::string(27, ' ') + "Please Pick A Drill Site.EXIT=143")
+      << session_->capture();
 }
 
 }  // namespace
