@@ -161,4 +161,37 @@ TEST_F(PozzlyTerminal, StoppedBySigtermTheMapStaysInPlace) {
       << session_->capture();
 }
 
+// F10 and a key in one write, as pasted text or a key macro sends them: the leave question comes
+// first and the key answers it, not the game's question under it.
+TEST_F(PozzlyTerminal, AKeySentWithF10AnswersTheLeaveQuestion) {
+  start_to_map();
+  const std::optional<std::string> site = first_label(session_->capture());
+  ASSERT_TRUE(site);
+  session_->send_text(*site);
+  ASSERT_TRUE(session_->wait_for_text("Do You Wish To Drill? <Y/N>")) << session_->capture();
+  session_->send_keys({"F10", "y"});
+  ASSERT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
+  EXPECT_EQ(session_->capture().find("Cost To Drill Per Ft"), std::string::npos)
+      << session_->capture();
+}
+
+// On the map a letter sent with F10 goes to the leave question (which ignores it), never into the
+// site pick: after no, the pick still waits for its letter.
+TEST_F(PozzlyTerminal, ALetterSentWithF10DoesNotPickARow) {
+  start_to_map();
+  for (const char* letter : {"a", "B", "c", "D", "e"}) {
+    SCOPED_TRACE(letter);
+    session_->send_keys({"F10", letter});
+    ASSERT_TRUE(session_->wait_for_text("Do You Wish To Leave This Game? <Y/N>"))
+        << session_->capture();
+    session_->send_key("n");
+    ASSERT_TRUE(session_->wait_for_text("Strike <F10> To Leave This Game")) << session_->capture();
+    const std::vector<std::string> rows = lines_of(session_->capture());
+    ASSERT_GE(rows.size(), 24U);
+    EXPECT_EQ(rows[23], std::string(27, ' ') + "Please Pick A Drill Site.") << session_->capture();
+  }
+  session_->send_keys({"F10", "y"});
+  EXPECT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
+}
+
 }  // namespace
