@@ -18,6 +18,10 @@ ConsoleState& state() {
   return *current;
 }
 
+ConsoleState* running_console() {
+  return current;
+}
+
 ConsoleState* exchange_current(ConsoleState* next) {
   ConsoleState* previous = current;
   current = next;
@@ -26,6 +30,7 @@ ConsoleState* exchange_current(ConsoleState* next) {
 
 CursorView cursor_view() {
   const ConsoleState& s = *current;
+  if (s.placed_cursor) return *s.placed_cursor;
   const int width = s.screen.width();
   return CursorView{s.row, s.column > width ? width : s.column,
                     s.cursor_visible || s.line_input_active};
@@ -46,8 +51,10 @@ void type_ahead(ConsoleState& s, std::string key) {
 void route_key(ConsoleState& s, const HostKey& key) {
   switch (key.kind) {
     case HostKey::Kind::interrupt:
-      // No program here handles Ctrl+C itself: it ends the program at once, cleanly.
-      throw HostStop{130, "interrupted"};
+      // Unless the program has trapped it, Ctrl+C ends the program at once, cleanly.
+      if (!s.break_trapped) throw HostStop{130, "interrupted"};
+      if (s.type_ahead.size() < type_ahead_capacity) s.type_ahead.emplace_back(1, '\x03');
+      return;
     case HostKey::Kind::extended:
       if (key.code >= 59 && key.code <= 68) {
         FunctionKeyState& f = s.function_keys[static_cast<std::size_t>(key.code - 58)];

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ struct ConsoleState {
   int column = 1;  // 1 to width + 1 (pending wrap)
   bool cursor_visible = false;
   bool line_input_active = false;
-  int adapter = 0;  // 0 until first asked
+  int adapter = 0;                          // 0 until first asked
+  std::optional<CursorView> placed_cursor;  // shown instead of the print position's cursor
 
   // Input.
   std::deque<TypedKey> type_ahead;
@@ -66,6 +68,7 @@ struct ConsoleState {
   std::array<FunctionKeyState, 11> function_keys{};  // index 1-10
   bool handler_running = false;
   int lock_flags = 0;
+  bool break_trapped = false;
   std::vector<HostKey> incoming;
   long scroll_count = 0;   // window scrolls so far (line input follows its echo with it)
   int passive_streak = 0;  // consecutive operations that only looked for input or time
@@ -78,6 +81,7 @@ struct ConsoleState {
 
   // Leave-game confirmation.
   LeaveGameValues leave;
+  std::uint64_t leave_registration = 0;  // the LeaveGameRegistration in force; 0: none
   int saved_row = 1;
   int saved_column = 1;
 
@@ -87,6 +91,8 @@ struct ConsoleState {
 
 // The running program's console; fails when no program runs.
 [[nodiscard]] ConsoleState& state();
+// The running program's console, or null when no program runs.
+[[nodiscard]] ConsoleState* running_console();
 [[nodiscard]] inline Host& host() {
   return *state().host;
 }

@@ -95,6 +95,11 @@ std::string wait_key() {
   }
 }
 
+void discard_type_ahead() {
+  begin_operation();
+  state().type_ahead.clear();
+}
+
 void on_function_key(int key, FunctionKeyHandler handler) {
   begin_operation();
   function_key("on_function_key", key).handler = std::move(handler);
@@ -128,6 +133,16 @@ void set_keyboard_locks(int flags) {
   s.lock_flags = flags;
   const bool caps_now = (flags & 64) != 0;
   if (caps_now != caps_before) s.host->caps_lock_changed(caps_now);
+}
+
+int keyboard_locks() {
+  begin_operation();
+  return state().lock_flags;
+}
+
+void trap_break(bool trapped) {
+  begin_operation();
+  state().break_trapped = trapped;
 }
 
 float timer_seconds() {

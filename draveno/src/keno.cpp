@@ -170,13 +170,18 @@ NextStep show_result(KenoGame& game) {
     console::print_number(n, End::newline);
     console::set_colour(6, 0);
   }
-  ++game.game_number;
-  console::locate(3, 72);
-  console::print_number(game.game_number, End::newline);
+  count_next_game(game);
   return game.new_spots ? NextStep::picking_spots : NextStep::drawing;
 }
 
 }  // namespace
+
+void count_next_game(KenoGame& game) {
+  ++game.game_number;
+  console::locate(3, 72);
+  // A double prints a whole number below 10^16 in the integer text: sign blank and digits.
+  console::print_number(static_cast<double>(game.game_number), End::newline);
+}
 
 void run() {
   KenoGame game;

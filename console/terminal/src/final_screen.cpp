@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "terminfo_text.h"
+#include "utf8.h"
 
 namespace console {
 

@@ -364,6 +364,7 @@ void TerminalHost::hand_over(std::vector<HostKey>& out) {
 
 void TerminalHost::suspend() {
   if (hung_up_ || shut_) return;
+  show_cursor_shape(CursorShape::standard);
   endwin();  // the shell's modes, the normal screen, the cursor shown
   std::fflush(out_file_);
   terminal_signals::stop_process_group();
@@ -418,8 +419,30 @@ void TerminalHost::flush() {
   wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
   wnoutrefresh(stdscr);
   doupdate();
+  if (cursor_.visible) show_cursor_shape(cursor_.shape);
   shown_ = frame_;
   shown_valid_ = true;
+}
+
+void TerminalHost::show_cursor_shape(CursorShape shape) {
+  if (shape == shape_shown_ || terminal_ == nullptr) return;
+  const auto capability = [](const char* name) -> const char* {
+    const char* text = tigetstr(name);
+    return text == nullptr || text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+  };
+  const char* set = capability("Ss");
+  const char* reset = capability("Se");
+  const char* sequence = nullptr;
+  if (shape == CursorShape::standard) {
+    sequence = reset;
+  } else if (set != nullptr) {
+    // DECSCUSR: 2 a steady block, 4 a steady underline.
+    sequence = tiparm(set, shape == CursorShape::block ? 2 : 4);
+  }
+  if (sequence == nullptr) return;
+  std::fputs(sequence, out_file_);
+  std::fflush(out_file_);
+  shape_shown_ = shape;
 }
 
 void TerminalHost::draw_cell(int row, int column, Cell cell) {
@@ -486,6 +509,7 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       endwin();
       std::fflush(out_file_);
     } else {
+      show_cursor_shape(CursorShape::standard);
       endwin();
       std::fflush(out_file_);
       if (rows_ == needed_rows) {

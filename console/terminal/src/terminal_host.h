@@ -62,6 +62,9 @@ class TerminalHost final : public Host {
   [[nodiscard]] short pair_of(std::uint8_t attribute) const;
   void write_all(const std::string& bytes) const;
   void release();
+  // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
+  // terminal has one and the shape differs from the one shown; standard sends the reset (Se).
+  void show_cursor_shape(CursorShape shape);
 
   int in_fd_;
   int out_fd_;
@@ -85,6 +88,7 @@ class TerminalHost final : public Host {
   bool dirty_ = false;
   Duration last_flush_{};
   int cursor_state_ = -1;  // as last set with curs_set
+  CursorShape shape_shown_ = CursorShape::standard;
   int rows_ = 0;
   int columns_ = 0;
   bool too_small_ = false;

@@ -517,5 +517,38 @@ TEST_F(TerminalHostTest, TimeOfDayIsWithinADay) {
   EXPECT_LT(t, std::chrono::hours(24));
 }
 
+TEST_F(TerminalHostTest, CursorShapesThroughTheCursorStyleSequence) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  pty_.clear();
+  host->present(screen, CursorView{4, 15, true, CursorShape::block});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\x1b[2 q")) << pty_.output();
+  host->present(screen, CursorView{4, 16, true, CursorShape::underline});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\x1b[4 q")) << pty_.output();
+  // The terminal's own cursor again before the shell gets the terminal back.
+  pty_.clear();
+  host->shut_down(screen);
+  const std::string after = pty_.settled_output();
+  const auto reset = after.find("\x1b[2 q");
+  const auto leave = after.find("\x1b[?1049l");
+  ASSERT_NE(reset, std::string::npos) << after;
+  EXPECT_LT(reset, leave);
+}
+
+TEST_F(TerminalHostTest, NoCursorStyleWhereTheTerminalHasNone) {
+  setenv("TERM", "screen", 1);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  pty_.clear();
+  host->present(screen, CursorView{4, 15, true, CursorShape::underline});
+  host->flush();
+  host->shut_down(screen);
+  EXPECT_EQ(pty_.settled_output().find(" q"), std::string::npos) << pty_.output();
+}
+
 }  // namespace
 }  // namespace console
