@@ -53,7 +53,7 @@ void route_key(ConsoleState& s, const HostKey& key) {
     case HostKey::Kind::interrupt:
       // Unless the program has trapped it, Ctrl+C ends the program at once, cleanly.
       if (!s.break_trapped) throw HostStop{130, "interrupted"};
-      if (s.type_ahead.size() < type_ahead_capacity) s.type_ahead.emplace_back(1, '\x03');
+      type_ahead(s, std::string(1, '\x03'));
       return;
     case HostKey::Kind::extended:
       if (key.code >= 59 && key.code <= 68) {

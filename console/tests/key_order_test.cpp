@@ -11,15 +11,18 @@ namespace {
 
 const std::string f10 = extended_key(scan::f10);
 
-// The leave-game confirmation with an exit routine that notes it ran; the console's own yes/no
-// reader answers it.
-void use_leave_question(int& exits) {
+// The leave-game values with an exit routine that notes it ran; the console's own yes/no reader
+// answers the question.
+LeaveGameValues leave_values(int& exits) {
   LeaveGameValues values;
   values.exit_routine = [&exits] {
     ++exits;
     end_program();
   };
-  use_leave_game(std::move(values));
+  return values;
+}
+
+void offer_f10() {
   on_function_key(10, confirm_leave_game);
   show_f10_hint();
 }
@@ -68,7 +71,8 @@ TEST(KeyOrder, APressInABurstIsAnsweredBeforeTheKeysTypedAfterIt) {
     int exits = 0;
     std::vector<std::string> answers;
     run_body(host, [&] {
-      use_leave_question(exits);
+      const LeaveGameRegistration leave = use_leave_game(leave_values(exits));
+      offer_f10();
       answers.push_back(game_yes_no());
       answers.push_back(game_yes_no());
     });
@@ -100,7 +104,8 @@ TEST(KeyOrder, EveryKeyWaitLetsThePressGoFirst) {
     std::string got;
     int exits = 0;
     run_ended(host, [&] {
-      use_leave_question(exits);
+      const LeaveGameRegistration leave = use_leave_game(leave_values(exits));
+      offer_f10();
       got = wait.read();
     });
     EXPECT_EQ(exits, 0);
@@ -116,7 +121,8 @@ TEST(KeyOrder, KeysTypedBeforeThePressWaitForTheInterruptedStep) {
   std::string keys;
   int exits = 0;
   run_ended(host, [&] {
-    use_leave_question(exits);
+    const LeaveGameRegistration leave = use_leave_game(leave_values(exits));
+    offer_f10();
     pause_steps(200);  // the burst arrives during the pause; F10 is answered within it
     keys += wait_key();
     keys += wait_key();

@@ -70,7 +70,7 @@ TEST(KeyWait, TheLeaveQuestionWaitsWithoutWakingToo) {
   run_ended(host, [&] {
     LeaveGameValues values;
     values.exit_routine = [] { end_program(); };
-    use_leave_game(std::move(values));
+    const LeaveGameRegistration leave = use_leave_game(std::move(values));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
     key = wait_key();
