@@ -92,7 +92,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     error = "TERM is not set, so the terminal type is unknown";
     return nullptr;
   }
-  if (!terminfo::known_terminal(term, out_fd)) {
+  std::string reset;
+  if (!terminfo::known_terminal(term, out_fd, reset)) {
     error = "the terminal type \"" + printable(term) + "\" is unknown or cannot show a screen";
     return nullptr;
   }
@@ -105,6 +106,14 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   // writes its reset to the output: the input may be open for reading only.
   if (!terminal_signals::install(out_fd, modes)) {
     error = "cannot set up signal handling";
+    return nullptr;
+  }
+  // Known before anything is sent: a crash could not put the terminal back without it.
+  if (!terminal_signals::set_reset_sequence(reset)) {
+    terminal_signals::uninstall();
+    error = "the terminal's reset sequence is " + std::to_string(reset.size()) +
+            " bytes long, more than the " + std::to_string(terminal_signals::max_reset_length) +
+            " a crash can send";
     return nullptr;
   }
   std::unique_ptr<TerminalHost> host(new TerminalHost(in_fd, out_fd));
@@ -134,7 +143,6 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   scrollok(stdscr, FALSE);
   terminal_signals::reassert();
   host->setup_colours();
-  terminal_signals::set_reset_sequence(terminfo::reset_sequence());
   host->resize();
   return host;
 }
@@ -263,7 +271,9 @@ void TerminalHost::wait_until(Duration deadline) {
     const timespec timeout{static_cast<time_t>(whole.count()),
                            static_cast<long>((left - whole).count())};
     std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}}};
-    const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    // No deadline: only input or a signal ends the wait.
+    const int ready =
+        ppoll(fds.data(), fds.size(), until == Duration::max() ? nullptr : &timeout, nullptr);
     if (ready < 0 || fds[1].revents != 0) {
       // A signal: act on it (this may stop the program), then let the console look again. The
       // pipe is emptied here too, in case its flag was already taken: a byte left in it would
@@ -491,7 +501,12 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       show_cursor_shape(CursorShape::standard);
       endwin();
       std::fflush(out_file_);
-      write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+      if (rows_ == needed_rows) {
+        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_));
+        left_mid_line_ = cursor_.column > 1;
+      } else {
+        write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+      }
     }
   }
   // Exactly the modes the terminal had before (sends no byte).

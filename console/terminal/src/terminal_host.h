@@ -39,6 +39,9 @@ class TerminalHost final : public Host {
 
   // Sends the latest frame now (what wait_until does before it sleeps).
   void flush();
+  // Whether shut_down left the terminal's cursor after text on its row (the program's cursor
+  // stood there), so that a message printed next should begin on a line of its own.
+  [[nodiscard]] bool left_mid_line() const { return left_mid_line_; }
   [[nodiscard]] ColourMode colour_mode() const { return mode_; }
 
  private:
@@ -92,6 +95,7 @@ class TerminalHost final : public Host {
 
   bool hung_up_ = false;
   bool shut_ = false;
+  bool left_mid_line_ = false;
 };
 
 }  // namespace console
