@@ -10,6 +10,11 @@ LaneHost::LaneHost() {
 }
 
 void LaneHost::wait_until(console::Duration deadline) {
+  // A key wait without a deadline would end only at the inner host's idle limit; while triggers
+  // remain, time goes on in small steps so that triggers on the clock still come.
+  if (deadline == console::Duration::max() && !triggers_.empty()) {
+    deadline = inner_.now() + std::chrono::milliseconds(10);
+  }
   inner_.wait_until(deadline);
   if (!triggers_.empty() || !inner_.script_done()) {
     done_since_.reset();
