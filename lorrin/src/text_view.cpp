@@ -1,5 +1,6 @@
 // Loading a file into the line store, and the view with its paging and sideways scrolling.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,16 @@ Step refuse_large_file(ViewerState& state) {
   return Step::prompt;
 }
 
-// The whole file, or max_file_bytes + 1 bytes of it when it is (or has grown) larger.
-std::string read_capped(TextFile& file) {
+// The whole file, or max_file_bytes + 1 bytes of it when it is (or has grown) larger; nothing
+// when reading fails before the end.
+std::optional<std::string> read_capped(TextFile& file) {
   std::string bytes(static_cast<std::size_t>(max_file_bytes) + 1, '\0');
   std::size_t size = 0;
   while (size < bytes.size()) {
-    const std::size_t n = file.read(std::span<char>(bytes.data() + size, bytes.size() - size));
-    if (n == 0) break;
-    size += n;
+    const auto n = file.read(std::span<char>(bytes.data() + size, bytes.size() - size));
+    if (!n) return std::nullopt;
+    if (*n == 0) break;
+    size += *n;
   }
   bytes.resize(size);
   return bytes;
@@ -98,10 +101,19 @@ Step open_and_load(ViewerState& state) {
     state.error_message = real_path_of(path) ? "ACCESS DENIED" : "FILE NOT FOUND";
     return Step::show_error;
   }
-  if (file->size() > static_cast<std::uint64_t>(max_file_bytes)) return refuse_large_file(state);
-  const std::string bytes = read_capped(*file);
-  if (bytes.size() > static_cast<std::size_t>(max_file_bytes)) return refuse_large_file(state);
+  if (file->size() > static_cast<std::uint64_t>(max_file_bytes)) {
+    file.reset();
+    return refuse_large_file(state);
+  }
+  const std::optional<std::string> read = read_capped(*file);
   file.reset();
+  // A file cut short by a failing read is reported, never shown as if it were the whole file.
+  if (!read) {
+    state.error_message = "READ ERROR";
+    return Step::show_error;
+  }
+  const std::string& bytes = *read;
+  if (bytes.size() > static_cast<std::size_t>(max_file_bytes)) return refuse_large_file(state);
 
   state.next_line = 1;
   clear_area(status_row, counter_field_column, status_row,

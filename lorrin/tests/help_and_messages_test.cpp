@@ -11,6 +11,8 @@
 
 #include "console/keyboard.h"
 #include "console/screen_expect.h"
+#include "lorrin/lorrin.h"
+#include "unprivileged.h"
 #include "viewer_fixture.h"
 
 namespace lorrin::testing {
@@ -21,6 +23,8 @@ using console::scan::f2;
 using console::testing::attribute_at;
 using console::testing::matches_golden;
 using console::testing::text_at;
+using lorrin::testing::run_unprivileged;
+using lorrin::testing::UnprivilegedResult;
 
 class HelpAndMessages : public ViewerTest {};
 
@@ -164,19 +168,77 @@ TEST_F(HelpAndMessages, AFileOverNinetyThousandBytesIsRefused) {
   EXPECT_EQ(row_text(loaded, 2), std::string(80, 'y'));
 }
 
-TEST_F(HelpAndMessages, AFileThatCannotBeReadIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  write_file("secret.txt", "secret\r\n");
-  std::filesystem::permissions(root_ / "secret.txt", std::filesystem::perms::none);
-  answer_prompt("secret.txt");
+// The characters of `length` cells from (row, column) on.
+std::string cells(const console::Screen& screen, int row, int column, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(screen.at(row, column + i).code);
+  return text;
+}
+
+// The screen while the message for `typed` is up: the run is stopped one second into its
+// two-second pause.
+console::Screen message_screen(std::string_view typed) {
+  console::HeadlessHost host;
+  host.set_idle_limit(std::chrono::seconds(1));
+  host.extended(ctrl_end).type(typed).type("\r");
+  const console::RunResult result = console::run_headless(
+      host, [] { lorrin::run(""); }, "lorrin");
+  EXPECT_EQ(result.outcome, console::RunOutcome::stopped);
+  return host.screen();
+}
+
+TEST_F(HelpAndMessages, MessagesStandOnTheStatusBarDuringTheirPause) {
+  write_file("notes.txt", "notes\r\n");
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing.txt", "FILE NOT FOUND"},
+      {"q:notes.txt", "INVALID DRIVE"},
+      // A regular file whose reading fails: the process's memory from address 0.
+      {"/proc/self/mem", "READ ERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const console::Screen screen = message_screen(c.typed);
+    EXPECT_TRUE(text_at(screen, 1, 47, c.message));
+    EXPECT_TRUE(attribute_at(screen, 1, 47, static_cast<int>(std::string_view(c.message).size()),
+                             0x3F));  // message
+  }
+}
+
+TEST_F(HelpAndMessages, AReadErrorIsReportedAndNothingIsLoaded) {
+  answer_prompt("/proc/self/mem");
   const console::Screen& prompt = shot();
   type("\x1b");
   run();
-  // Reported like the other errors (a tone, the message, the prompt again), not loaded.
   ASSERT_FALSE(host_.sound_log().empty());
   EXPECT_EQ(host_.sound_log().front().frequency_hz, 600);
-  EXPECT_TRUE(text_at(prompt, 4, 15, "secret.txt "));
+  EXPECT_TRUE(text_at(prompt, 4, 15, "/proc/self/mem "));
   EXPECT_TRUE(text_at(prompt, 1, 70, "64726Mem"));
+}
+
+TEST_F(HelpAndMessages, AFileThatCannotBeReadIsReported) {
+  write_file("secret.txt", "secret\r\n");
+  std::filesystem::permissions(root_ / "secret.txt", std::filesystem::perms::none);
+  // The tree open to the unprivileged child that runs the viewer.
+  std::filesystem::permissions(
+      root_, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+      std::filesystem::perm_options::add);
+  const UnprivilegedResult result = run_unprivileged([this] {
+    const console::Screen message = message_screen("secret.txt");
+    answer_prompt("secret.txt");
+    const console::Screen& prompt = shot();
+    type("\x1b");
+    run();
+    const int tone = host_.sound_log().empty() ? 0 : host_.sound_log().front().frequency_hz;
+    return cells(message, 1, 47, 13) + "|" + std::to_string(attribute_of(message, 1, 47)) + "|" +
+           std::to_string(tone) + "|" + cells(prompt, 4, 15, 11) + "|" + cells(prompt, 1, 70, 8);
+  });
+  ASSERT_TRUE(result.output.has_value()) << result.error;
+  // Reported like the other errors (a tone, the message, the prompt again), not loaded.
+  EXPECT_EQ(*result.output, "ACCESS DENIED|63|600|secret.txt |64726Mem");
 }
 
 }  // namespace

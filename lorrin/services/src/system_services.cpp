@@ -193,13 +193,26 @@ char drive_letter(std::string_view drive) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::optional<std::string> working_directory() {
+std::optional<std::string> read_working_directory() {
   std::vector<char> buffer(256);
   for (;;) {
     if (getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
     if (errno != ERANGE) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
+}
+
+// The current directory. One removed from outside (by another program) is left for the nearest
+// directory above it that still exists: ".." of a removed directory still leads to its parent,
+// so the viewer never stays on a directory it cannot read or leave.
+std::optional<std::string> working_directory() {
+  // Deeper than any path the system allows.
+  constexpr int max_steps_up = 4096;
+  for (int step = 0; step < max_steps_up; ++step) {
+    if (auto directory = read_working_directory()) return directory;
+    if (errno != ENOENT || chdir("..") != 0) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // The BIOS data area from absolute address 0x400 on: the equipment word at 0x410 (two
@@ -423,12 +436,14 @@ TextFile::~TextFile() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-std::size_t TextFile::read(std::span<char> buffer) {
-  if (descriptor_ < 0 || buffer.empty()) return 0;
+std::optional<std::size_t> TextFile::read(std::span<char> buffer) {
+  if (descriptor_ < 0) return std::nullopt;
+  if (buffer.empty()) return 0;
   for (;;) {
     const ssize_t n = ::read(descriptor_, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    return n < 0 ? 0 : static_cast<std::size_t>(n);
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
   }
 }
 

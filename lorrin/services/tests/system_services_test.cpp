@@ -18,12 +18,15 @@
 
 #include "file_names.h"
 #include "services_fixture.h"
+#include "unprivileged.h"
 
 namespace lorrin {
 namespace {
 
 namespace fs = std::filesystem;
 using lorrin::testing::run_services;
+using lorrin::testing::run_unprivileged;
+using lorrin::testing::UnprivilegedResult;
 
 std::string current_directory() {
   return fs::current_path().string();
@@ -91,6 +94,29 @@ TEST_F(FileTree, DrivesAreCAndTwoDisketteDrivesWithoutDiskettes) {
   set_current_drive("A");
   EXPECT_EQ(current_drive_code(), 'C');
   EXPECT_GE(system_version(), 210);
+}
+
+TEST_F(FileTree, ARemovedCurrentDirectoryGivesWayToTheNearestOneLeft) {
+  // Either service may be the first to look.
+  for (const bool ready_first : {true, false}) {
+    SCOPED_TRACE(ready_first ? "drive_is_ready first" : "directory_of_drive first");
+    fs::create_directories(root_ / "Gone" / "deeper");
+    fs::current_path(root_ / "Gone" / "deeper");
+    fs::remove(root_ / "Gone" / "deeper");
+    fs::remove(root_ / "Gone");
+    if (ready_first) {
+      EXPECT_EQ(drive_is_ready(""), -1);
+    }
+    std::string expected = root_.string();
+    for (char& ch : expected) {
+      if (ch == '/') ch = '\\';
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    }
+    EXPECT_EQ(directory_of_drive(""), expected);
+    EXPECT_EQ(current_directory(), root_.string());
+    EXPECT_EQ(drive_is_ready("C:"), -1);
+    EXPECT_EQ(count_files("readme.txt"), 1);
+  }
 }
 
 TEST_F(FileTree, DirectoryOfTheDrive) {
@@ -253,8 +279,11 @@ TEST_F(FileTree, OpensRegularFilesOnly) {
   std::string buffer(100, '\0');
   auto opened = open_text_file("docs/Inner.txt");
   ASSERT_TRUE(opened.has_value());
-  buffer.resize(opened->read(buffer));
+  const auto read = opened->read(buffer);
+  ASSERT_TRUE(read.has_value());
+  buffer.resize(*read);
   EXPECT_EQ(buffer, "inner");
+  EXPECT_EQ(opened->read(buffer), std::optional<std::size_t>(0));  // the end of the file
   EXPECT_TRUE(open_text_file("link.txt").has_value());
   for (const char* refused : {"pipe.txt", "notes.txt", "loop.txt", "Docs", "/dev/zero", "/dev/null",
                               "missing", "", "A:readme.txt"}) {
@@ -264,9 +293,31 @@ TEST_F(FileTree, OpensRegularFilesOnly) {
 }
 
 TEST_F(FileTree, UnreadableFileIsListedButNotOpened) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  EXPECT_EQ(file_exists("secret.txt"), -1);
-  EXPECT_FALSE(open_text_file("secret.txt").has_value());
+  // The tree open to the unprivileged child; readme.txt for all to read, secret.txt for none.
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root_ / "readme.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const UnprivilegedResult result = run_unprivileged([] {
+    std::string out = std::to_string(file_exists("secret.txt"));
+    out += open_text_file("secret.txt") ? " opened" : " refused";
+    out += open_text_file("readme.txt") ? " opened" : " refused";
+    return out;
+  });
+  ASSERT_TRUE(result.output.has_value()) << result.error;
+  EXPECT_EQ(*result.output, "-1 refused opened");
+}
+
+TEST_F(FileTree, AReadErrorIsNotTheEndOfTheFile) {
+  // The process's own memory read from address 0, which is never mapped: a regular file (of
+  // size 0) whose reading fails.
+  auto file = open_text_file("/proc/self/mem");
+  ASSERT_TRUE(file.has_value()) << "no /proc on this system";
+  std::string buffer(100, '\0');
+  EXPECT_EQ(file->read(buffer), std::nullopt);
+  auto readable = open_text_file("readme.txt");
+  ASSERT_TRUE(readable.has_value());
+  EXPECT_EQ(readable->read(buffer), std::optional<std::size_t>(21));  // "content of readme.txt"
 }
 
 TEST_F(FileTree, PathsLongerThanSixtyFourCharacters) {

@@ -38,6 +38,9 @@ namespace lorrin {
 // -1 when `drive` names a drive of this machine (A, B or C), else 0 (0 for an empty name).
 [[nodiscard]] int drive_is_valid(std::string_view drive);
 // -1 when the drive's current directory can be read (drive C, empty = current), else 0.
+// A drive's current directory always exists, as on the PC: when the current directory has been
+// removed from outside, the nearest directory above it that still exists becomes current, the
+// first time this or directory_of_drive looks.
 [[nodiscard]] int drive_is_ready(std::string_view drive);
 // "\" followed by the drive's current directory in upper case with backslashes and no drive
 // letter ("\" alone for the root), in code page 437; empty when it cannot be read.
@@ -106,8 +109,9 @@ class TextFile {
 
   // The file's size in bytes when it was opened.
   [[nodiscard]] std::uint64_t size() const { return size_; }
-  // Reads up to buffer.size() bytes; 0 at the end of the file or on a read error.
-  [[nodiscard]] std::size_t read(std::span<char> buffer);
+  // Reads up to buffer.size() bytes: how many were read, 0 at the end of the file; nothing on
+  // a read error (a failing disk), which is not the end of the file.
+  [[nodiscard]] std::optional<std::size_t> read(std::span<char> buffer);
 
  private:
   friend std::optional<TextFile> open_text_file(std::string_view path);
