@@ -219,9 +219,7 @@ Step browse_directories(ViewerState& state) {
   }
   state.current_directory = directory_of_drive("");
   upper_case_in_place(state.current_directory);
-  clear_area(path_row, path_column, path_row, path_width, state.palette.panel_fill);
-  fast_print(fit_text(state.current_drive + state.current_directory, 71), 0, path_row, path_column,
-             state.palette.field_text);
+  show_path_line(state);
 
   erase_list_area(state);
   state.spec_kept = 0;

@@ -163,11 +163,14 @@ Step start_pass(ViewerState& state) {
   }
   show_free_bytes(state, budget);
 
-  clear_area(path_row, path_column, path_row, path_width, state.palette.panel_fill);
-  // The path line ends inside the frame (column 75): a deeper path keeps its end.
-  fast_print(fit_text(state.current_drive + state.current_directory, 71), 0, path_row, path_column,
-             state.palette.field_text);
+  show_path_line(state);
   return Step::prompt;
+}
+
+void show_path_line(const ViewerState& state) {
+  clear_area(path_row, path_column, path_row, path_shown_width, state.palette.panel_fill);
+  fast_print(fit_text(state.current_drive + state.current_directory, path_shown_width), 0, path_row,
+             path_column, state.palette.field_text);
 }
 
 [[noreturn]] void leave_viewer(ViewerState& state) {

@@ -45,7 +45,8 @@ inline constexpr int field_column = 15;
 inline constexpr int field_width = 63;
 inline constexpr int path_row = 7;  // the path line: columns 5 to 67
 inline constexpr int path_column = 5;
-inline constexpr int path_width = 63;
+// A deeper path runs on to column 75, inside the frame, keeping its end.
+inline constexpr int path_shown_width = 71;
 inline constexpr int list_top = 9;  // the list area, erased as 70 cells from column 6
 inline constexpr int list_bottom = 20;
 inline constexpr int list_erase_column = 6;
@@ -93,6 +94,8 @@ struct ViewerState {
 void draw_main_screen(const ViewerState& state);
 void clear_area(int top, int left, int bottom, int width, std::uint8_t colour);
 void show_free_bytes(ViewerState& state, std::int64_t n);
+// The current drive and directory on the path line, erased first as far as a path can reach.
+void show_path_line(const ViewerState& state);
 [[nodiscard]] Step start_pass(ViewerState& state);
 [[nodiscard]] Step edit_file_spec(ViewerState& state);
 [[nodiscard]] Step validate_spec(ViewerState& state);

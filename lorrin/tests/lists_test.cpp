@@ -167,6 +167,50 @@ TEST_F(Lists, ADiskDriveIsNeverReady) {
   EXPECT_EQ(std::filesystem::current_path(), root_);
 }
 
+TEST_F(Lists, GoingUpFromADeepDirectoryLeavesNoPartOfItsPathBehind) {
+  // A path as long as the line can show (70 of its 71 cells), and one that needs "..." in front.
+  const std::size_t name_length = 70 - path_line("Sub").size() - 1;
+  ASSERT_GT(name_length, 8U) << "the temporary directory's path is too long for this test";
+  const std::string deep(name_length, 'd');
+  make_directory("Sub/" + deep + "/" + deep);
+  std::filesystem::current_path(root_ / "Sub" / deep / deep);
+  const console::Screen& deepest = shot();
+  key(f5);
+  type("\ry");  // ".."
+  const console::Screen& up_one = shot();
+  key(f5);
+  type("\ry");
+  const console::Screen& up_two = shot();
+  type("\x1b");
+  run();
+  // Columns 5 to 80: the path erased up to column 75, then the frame's blanks and its edge.
+  const auto line = [](const std::string& path) {
+    return path + std::string(71 - path.size(), ' ') + "    │";
+  };
+  EXPECT_TRUE(text_at(deepest, 7, 5, "..."));
+  EXPECT_TRUE(text_at(deepest, 7, 72, "DDDD    │"));  // the path's end, in column 75
+  const std::string one = path_line("Sub/" + deep);
+  ASSERT_EQ(one.size(), 70U);
+  EXPECT_TRUE(text_at(up_one, 7, 5, line(one)));
+  EXPECT_TRUE(text_at(up_two, 7, 5, line(path_line("Sub"))));
+}
+
+TEST_F(Lists, ADirectoryRemovedFromOutsideGivesWayToItsParent) {
+  key(f5);
+  keys(down, 4);  // "..", [-A-], [-B-], ARCHIVE, SUB
+  type("\ry");
+  answer_prompt("inner.txt");
+  // Another program removes Sub while its file is shown.
+  host_.then([this](const console::Screen&) { std::filesystem::remove_all(root_ / "Sub"); });
+  type("\x1b");  // leave the view: a new pass
+  const console::Screen& pass = shot();
+  type("\x1b");
+  EXPECT_EQ(run().outcome, console::RunOutcome::ended);
+  EXPECT_TRUE(text_at(pass, 4, 15, "*.* "));
+  EXPECT_TRUE(text_at(pass, 7, 5, path_line("") + " "));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
 TEST_F(Lists, SixtyOneEntriesShiftByOneColumn) {
   for (int i = 0; i < 61; ++i) {
     write_file("many/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt", "x\r\n");

@@ -2,7 +2,11 @@
 // cursor shapes, the end through Esc.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "console/keyboard.h"
 #include "console/screen_expect.h"
+#include "lorrin/lorrin.h"
 #include "viewer_fixture.h"
 
 namespace lorrin::testing {
@@ -58,6 +62,32 @@ TEST_F(StartUp, AMonochromeAdapterCodeGivesTheMonochromeSet) {
   run();
   EXPECT_TRUE(attribute_at(main, 1, 1, 2, 0x77));
   EXPECT_TRUE(attribute_at(main, 10, 6, 70, 0x00));
+}
+
+TEST_F(StartUp, ThePromptsCursorIsABlockAndAnUnderlineInInsertMode) {
+  using console::CursorShape;
+  using console::CursorView;
+  write_file("text.txt", "some text\r\n");
+  for (const int adapter : {7, 4, 1}) {
+    SCOPED_TRACE(adapter);
+    console::HeadlessHost host;
+    host.set_adapter(adapter);
+    std::vector<CursorView> cursors;
+    const auto look = [&](const console::Screen&) { cursors.push_back(host.cursor()); };
+    host.then(look).extended(ctrl_end).type("t").then(look);
+    host.extended(console::scan::insert).then(look).extended(console::scan::insert).then(look);
+    host.type("ext.txt\r").then(look).type("\x1b").then(look).type("\x1b");
+    console::run_headless(
+        host, [] { lorrin::run(""); }, "lorrin");
+    EXPECT_EQ(cursors, (std::vector<CursorView>{
+                           {4, 15, true, CursorShape::block},      // overwrite
+                           {4, 16, true, CursorShape::block},      // after a character
+                           {4, 16, true, CursorShape::underline},  // Ins: insert
+                           {4, 16, true, CursorShape::block},      // Ins again
+                           {1, 1, false, CursorShape::standard},   // the view hides it
+                           {4, 15, true, CursorShape::block},      // the next prompt
+                       }));
+  }
 }
 
 TEST_F(StartUp, AFieldFilledToItsLastCellFallsBackToTheInitialText) {
