@@ -167,7 +167,7 @@ Step browse_directories(ViewerState& state) {
     choice = squeeze_blanks(chosen.text);
     save_screen_area(1, 1, 25, 80, state.screen_buffer);
     clear_area(field_row, field_column, field_row, field_width, state.palette.panel_fill);
-    fast_print(fit_text(choice, 64), 0, field_row, field_column, state.palette.field_text);
+    fast_print(fit_text(choice, field_width), 0, field_row, field_column, state.palette.field_text);
     draw_box(state.palette.panel_fill, 1, state.palette.frame, 0, 7, 20, 9, 70);
 
     int answer_key = 0;

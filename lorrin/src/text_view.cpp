@@ -84,7 +84,7 @@ Step open_and_load(ViewerState& state) {
     state.file_name = state.file_spec.substr(state.directory_part.size());
   }
   state.full_path = state.directory_part + state.file_name;
-  fast_print(fit_text(state.full_path, 64), 0, field_row, field_column, p.label_text);
+  fast_print(fit_text(state.full_path, field_width), 0, field_row, field_column, p.label_text);
   if (drive_is_ready(state.target_drive) == 0) {
     state.error_message = "DRIVE NOT READY";
     return Step::show_error;

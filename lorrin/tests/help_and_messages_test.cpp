@@ -168,6 +168,19 @@ TEST_F(HelpAndMessages, AFileOverNinetyThousandBytesIsRefused) {
   EXPECT_EQ(row_text(loaded, 2), std::string(80, 'y'));
 }
 
+TEST_F(HelpAndMessages, ALongPathBeingOpenedStaysInsideTheInputField) {
+  // A pattern that fits the field, and the path of the file it lists that does not.
+  const std::string directory(55, 'x');
+  write_file(directory + "/bigfile1.txt", std::string(90'001, 'y'));
+  answer_prompt(directory + "\\*.txt");
+  type("\r");  // the list's one file, too large
+  const console::Screen& prompt = shot();
+  type("\x1b");
+  run();
+  // Columns 15 to 80: the field erased up to its frame.
+  EXPECT_TRUE(text_at(prompt, 4, 15, "*.*" + std::string(61, ' ') + "\u2502\u2502"));
+}
+
 // The characters of `length` cells from (row, column) on.
 std::string cells(const console::Screen& screen, int row, int column, int length) {
   std::string text;
