@@ -193,11 +193,18 @@ char drive_letter(std::string_view drive) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::optional<std::string> read_working_directory() {
+// The current directory's path; nothing when it cannot be read, and then `removed` tells
+// whether that is because the directory itself has gone.
+std::optional<std::string> read_working_directory(bool& removed) {
+  removed = false;
   std::vector<char> buffer(256);
   for (;;) {
     if (getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
-    if (errno != ERANGE) return std::nullopt;
+    const int error = errno;
+    if (error != ERANGE) {
+      removed = error == ENOENT;
+      return std::nullopt;
+    }
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -209,8 +216,9 @@ std::optional<std::string> working_directory() {
   // Deeper than any path the system allows.
   constexpr int max_steps_up = 4096;
   for (int step = 0; step < max_steps_up; ++step) {
-    if (auto directory = read_working_directory()) return directory;
-    if (errno != ENOENT || chdir("..") != 0) return std::nullopt;
+    bool removed = false;
+    if (auto directory = read_working_directory(removed)) return directory;
+    if (!removed || chdir("..") != 0) return std::nullopt;
   }
   return std::nullopt;
 }
