@@ -404,8 +404,13 @@ void TerminalHost::flush() {
     curs_set(want_cursor);
     cursor_state_ = want_cursor;
   }
-  const int cell_columns = frame_.width() == 40 ? 2 : 1;
-  wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
+  // A hidden cursor may stay wherever the last change left it: moving it back to the print
+  // position after every update would cost bytes for nothing.
+  leaveok(stdscr, cursor_.visible ? FALSE : TRUE);
+  if (cursor_.visible) {
+    const int cell_columns = frame_.width() == 40 ? 2 : 1;
+    wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
+  }
   wnoutrefresh(stdscr);
   doupdate();
   if (cursor_.visible) show_cursor_shape(cursor_.shape);
