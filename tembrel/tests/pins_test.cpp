@@ -186,6 +186,17 @@ TEST(Aiming, EachStepLastsLongerTheEasierTheDifficulty) {
   }
 }
 
+// No range is enforced on the difficulty: a huge one, up to the largest number the answer can
+// hold, keeps the ball on its row; its pause never wraps round to a short one.
+TEST(Aiming, AHugeDifficultyOnlyHoldsTheBallLonger) {
+  for (const std::string difficulty : {"1e15", "1e18", "3e38"}) {
+    SCOPED_TRACE("difficulty " + difficulty);
+    // The run ends at the host's idle limit (an hour) with the ball still on its first row.
+    const Sweep sweep = watch_aiming(difficulty, 2);
+    EXPECT_EQ(sweep.rows, std::vector<int>{23});
+  }
+}
+
 // The sound of one ball: the rumble of each roll step when the difficulty is above 0, and the
 // clicks of the pins a chain knocks down in every case.
 TEST(Sound, TheRumbleOnlyAboveDifficultyZeroTheChainClicksAlways) {
