@@ -61,6 +61,24 @@ TEST(SetUp, TheTitleAndQuestionScrollUpOneRowAndCapsLockIsOn) {
   }
 }
 
+// Colour displays (3, 5, 7, 9, 10, 11) get the 40-column layout, monochrome ones (1, 2, 4, 6, 8)
+// the 80-column one.
+TEST(SetUp, TheLayoutFollowsTheDisplayAdapter) {
+  const std::vector<std::pair<int, int>> widths{{1, 80}, {2, 80},  {3, 40}, {4, 80},
+                                                {5, 40}, {6, 80},  {7, 40}, {8, 80},
+                                                {9, 40}, {10, 40}, {11, 40}};
+  for (const auto& [adapter, width] : widths) {
+    SCOPED_TRACE(adapter);
+    LaneHost host;
+    host.script().set_adapter(adapter);
+    Screen question;
+    host.script().snapshot(question);
+    (void)testing::run_game(host);
+    EXPECT_EQ(question.width(), width);
+    EXPECT_TRUE(text_at(question, 7, width == 40 ? 12 : 34, "KALLOWMERIDAN!!"));
+  }
+}
+
 TEST(SetUp, WrongKeysAtTheBowlerCountAreIgnored) {
   LaneHost host;
   Screen names;
