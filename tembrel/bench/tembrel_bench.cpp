@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,8 +43,11 @@ struct Observed {
   int aim_row = 0;
   std::vector<std::pair<Duration, int>> aim_steps;  // each new row of the aiming ball
   std::vector<Duration> roll_starts;                // the ball first in column 2
-  std::map<int, Duration> first_roll;               // each column of the first roll, when shown
-  std::vector<Duration> marks;                      // a new mark on the first sheet row
+  std::map<int, Duration> first_roll;               // each column of the first roll, when drawn
+  // The columns of the first roll on the screen at a wait: the host writes its last frame to the
+  // terminal before every wait, so these certainly reached it.
+  std::set<int> first_roll_at_waits;
+  std::vector<Duration> marks;  // a new mark on the first sheet row
   std::vector<Screen> aim_frames;
   std::vector<Screen> roll_frames;
   int roll_column = 0;
@@ -104,7 +108,15 @@ class WatchHost final : public console::Host {
     inner_.collect_keys(out, waiting);
   }
   Duration now() override { return inner_.now(); }
-  void wait_until(Duration deadline) override { inner_.wait_until(deadline); }
+  void wait_until(Duration deadline) override {
+    {
+      const std::lock_guard lock(seen_.mutex);
+      if (seen_.roll_column != 0 && seen_.mark_count == 0) {
+        seen_.first_roll_at_waits.insert(seen_.roll_column);
+      }
+    }
+    inner_.wait_until(deadline);
+  }
   Duration time_since_midnight() override { return inner_.time_since_midnight(); }
   int display_adapter() override { return inner_.display_adapter(); }
   console::SoundPlayer& sound() override { return inner_.sound(); }
@@ -336,7 +348,9 @@ void pacing_figures(bool monochrome, const std::string& difficulty) {
   const auto at = [&](int column) { return seen.first_roll.find(column); };
   if (at(2) == seen.first_roll.end() || at(width - 4) == seen.first_roll.end()) return;
   int shown = 0;
-  for (int column = 2; column <= width - 1; ++column) shown += at(column) != seen.first_roll.end();
+  for (int column = 2; column <= width - 1; ++column) {
+    shown += static_cast<int>(seen.first_roll_at_waits.count(column));
+  }
   std::printf(
       "  %2d columns, difficulty %-3s roll: %d steps to the pins %6.1f ms, the pins and the mark "
       "%5.1f ms; %d of %d ball positions shown\n",
