@@ -1,8 +1,10 @@
 // Figures of the bowling game in a terminal (printed, not checked): the processor time it takes
-// while it waits at the bowler-count question and while a roll is paused with P; the measured
-// length of an aiming sweep and of a roll; and the bytes the terminal host writes for one step
-// of the aiming and of the rolling ball in both layouts. The game runs on the terminal host over
-// a pseudo-terminal; keys are typed into it from a second thread.
+// while it waits at the bowler-count question and while a roll is paused with P (its own thread
+// here, and every thread of the real program in tmux); the measured length of an aiming sweep
+// and of a roll, and how many of the rolling ball's positions reached the terminal; and the bytes
+// the terminal host writes for one step of the aiming and of the rolling ball in both layouts.
+// Apart from the tmux run, the game runs on the terminal host over a pseudo-terminal; keys are
+// typed into it from a second thread.
 #include <pthread.h>
 #include <stdlib.h>
 #include <time.h>
@@ -12,14 +14,20 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/pty_terminal.h"
 #include "console/run.h"
+#include "console/tmux_session.h"
 #include "tembrel/tembrel.h"
 #include "terminal_host.h"
 
@@ -35,7 +43,11 @@ struct Observed {
   int aim_row = 0;
   std::vector<std::pair<Duration, int>> aim_steps;  // each new row of the aiming ball
   std::vector<Duration> roll_starts;                // the ball first in column 2
-  std::vector<Duration> marks;                      // a new mark on the first sheet row
+  std::map<int, Duration> first_roll;               // each column of the first roll, when drawn
+  // The columns of the first roll on the screen at a wait: the host writes its last frame to the
+  // terminal before every wait, so these certainly reached it.
+  std::set<int> first_roll_at_waits;
+  std::vector<Duration> marks;  // a new mark on the first sheet row
   std::vector<Screen> aim_frames;
   std::vector<Screen> roll_frames;
   int roll_column = 0;
@@ -86,6 +98,7 @@ class WatchHost final : public console::Host {
     const int column = row == 0 ? rolling_column(screen) : 0;
     if (column == 2 && seen_.roll_column != 2) seen_.roll_starts.push_back(t);
     if (column != 0 && column != seen_.roll_column) seen_.roll_frames.push_back(screen);
+    if (column != 0 && seen_.mark_count == 0) seen_.first_roll.try_emplace(column, t);
     seen_.roll_column = column;
     const int marks = count_marks(screen);
     if (marks > seen_.mark_count) seen_.marks.push_back(t);
@@ -95,7 +108,15 @@ class WatchHost final : public console::Host {
     inner_.collect_keys(out, waiting);
   }
   Duration now() override { return inner_.now(); }
-  void wait_until(Duration deadline) override { inner_.wait_until(deadline); }
+  void wait_until(Duration deadline) override {
+    {
+      const std::lock_guard lock(seen_.mutex);
+      if (seen_.roll_column != 0 && seen_.mark_count == 0) {
+        seen_.first_roll_at_waits.insert(seen_.roll_column);
+      }
+    }
+    inner_.wait_until(deadline);
+  }
   Duration time_since_midnight() override { return inner_.time_since_midnight(); }
   int display_adapter() override { return inner_.display_adapter(); }
   console::SoundPlayer& sound() override { return inner_.sound(); }
@@ -205,6 +226,101 @@ void idle_figures() {
   std::printf("  roll paused with P:            %.3f %% of one core over 5 s\n", pause_percent);
 }
 
+// Processor time (the scheduler's count) and context switches of every thread of a process.
+struct Usage {
+  long long run_ns = 0;
+  long long switches = 0;
+};
+
+Usage usage_of(int pid) {
+  Usage usage;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long run_ns = 0;
+    if (schedstat >> run_ns) usage.run_ns += run_ns;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        usage.switches += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return usage;
+}
+
+// A text of the 40-column layout as the terminal shows it: every cell two columns wide.
+std::string doubled(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    out += ' ';
+  }
+  out.pop_back();
+  return out;
+}
+
+// The aiming ball: an O at the start of a lane row.
+bool ball_in_column_one(const std::string& capture) {
+  std::istringstream rows(capture);
+  int row = 0;
+  for (std::string line; std::getline(rows, line);) {
+    if (++row >= 16 && row <= 24 && line.rfind('O', 0) == 0) return true;
+  }
+  return false;
+}
+
+// The real program in tmux, every thread of it, over 10 s at each wait.
+void process_idle_figures() {
+  if (!console::testing::TmuxSession::available()) {
+    std::printf("  (tmux is not installed)\n");
+    return;
+  }
+  console::testing::TmuxSession session;
+  session.run(TEMBREL_PATH);
+  if (!session.wait_for_text(doubled("How many bowlers? (1-4):"))) {
+    std::printf("  (the game did not start)\n");
+    return;
+  }
+  const int pid = session.program_pid();
+  const auto measure = [&](const char* what) {
+    std::this_thread::sleep_for(500ms);
+    const Usage before = usage_of(pid);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(10s);
+    const Usage after = usage_of(pid);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("  %-30s %.4f %% of one core, %.1f wake-ups a second\n", what,
+                100.0 * static_cast<double>(after.run_ns - before.run_ns) / 1e9 / seconds,
+                static_cast<double>(after.switches - before.switches) / seconds);
+  };
+  measure("at the bowler-count question:");
+  session.send_key("1");
+  (void)session.wait_for_text(doubled("Bowler 1's name:?"));
+  session.send_keys({"a", "Enter"});
+  (void)session.wait_for_text(doubled("Difficulty Level (0-60)."));
+  session.send_keys({"6", "0", "Enter"});
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!ball_in_column_one(session.capture()) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(10ms);
+  }
+  // The release and the p key (P with Caps Lock on) in one go: the roll pauses at its first step.
+  session.send_keys({"Space", "p"});
+  measure("roll paused with P:");
+  // Still in the first step of the roll: the ball in column 2 (terminal columns 3 and 4).
+  if (session.capture().find("\n  O") == std::string::npos) std::printf("  (no pause seen)\n");
+  session.send_key("x");
+  std::this_thread::sleep_for(1500ms);
+  while (!ball_in_column_one(session.capture()) && std::chrono::steady_clock::now() < end + 10s) {
+    std::this_thread::sleep_for(10ms);
+  }
+  session.send_keys({"Space", "Escape"});
+  if (!console::testing::TmuxSession::wait_for_exit(pid, 5s)) std::printf("  (did not end)\n");
+}
+
 void pacing_figures(bool monochrome, const std::string& difficulty) {
   Observed seen;
   const bool ran = run_game(monochrome, seen, [&](console::testing::PtyTerminal& pty, pthread_t) {
@@ -224,10 +340,22 @@ void pacing_figures(bool monochrome, const std::string& difficulty) {
   }
   const Duration sweep = seen.aim_steps[17].first - seen.aim_steps[1].first;
   const Duration sweep2 = seen.aim_steps[33 - 1].first - seen.aim_steps[17 - 1].first;
-  const Duration roll = seen.marks.front() - seen.roll_starts.front();
+  std::printf("  %2d columns, difficulty %-3s sweep %7.1f ms, %7.1f ms (step %5.1f ms)\n",
+              monochrome ? 80 : 40, difficulty.c_str(), ms(sweep), ms(sweep2), ms(sweep) / 16.0);
+  // The roll: from column 2 to the first column of the pin area (width - 4) the rumble paces it;
+  // then four steps through the pins (and the clicks of any pins a chain knocks down).
+  const int width = monochrome ? 80 : 40;
+  const auto at = [&](int column) { return seen.first_roll.find(column); };
+  if (at(2) == seen.first_roll.end() || at(width - 4) == seen.first_roll.end()) return;
+  int shown = 0;
+  for (int column = 2; column <= width - 1; ++column) {
+    shown += static_cast<int>(seen.first_roll_at_waits.count(column));
+  }
   std::printf(
-      "  %2d columns, difficulty %-3s sweep %7.1f ms, %7.1f ms (step %5.1f ms)   roll %6.1f ms\n",
-      monochrome ? 80 : 40, difficulty.c_str(), ms(sweep), ms(sweep2), ms(sweep) / 16.0, ms(roll));
+      "  %2d columns, difficulty %-3s roll: %d steps to the pins %6.1f ms, the pins and the mark "
+      "%5.1f ms; %d of %d ball positions shown\n",
+      width, difficulty.c_str(), width - 6, ms(at(width - 4)->second - at(2)->second),
+      ms(seen.marks.front() - at(width - 4)->second), shown, width - 2);
 }
 
 // Replays recorded frames through a fresh terminal host and counts the bytes of each change.
@@ -286,12 +414,14 @@ void byte_figures(bool monochrome) {
 }  // namespace
 
 int main() {
-  std::printf("Idle processor time of the game's thread\n");
+  std::printf("Idle processor time of the game's thread (terminal host in this process)\n");
   idle_figures();
+  std::printf("Idle processor time of the whole program (the real binary in tmux)\n");
+  process_idle_figures();
   std::printf(
       "Pacing (terminal host, real clock; a sweep is 16 steps, row 23 up to 16 and down to 24)\n");
   for (const char* difficulty : {"0", "10", "60"}) pacing_figures(false, difficulty);
-  for (const char* difficulty : {"0", "10"}) pacing_figures(true, difficulty);
+  for (const char* difficulty : {"0", "10", "60"}) pacing_figures(true, difficulty);
   std::printf("Bytes written to the terminal (xterm-256color) per ball step\n");
   byte_figures(false);
   byte_figures(true);

@@ -1,5 +1,6 @@
 // One ball: the rack, the aiming ball in column 1, the roll along its row, the pins it knocks
 // down (read off the screen), and the ball's mark on the score sheet.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,7 +32,10 @@ constexpr int silence_hz = 32767;
 // The counting loop between two aiming steps: a frame of its own, then aim_delay steps.
 void aiming_pause(const BowlingGame& game) {
   long steps = aim_frame_steps;
-  if (game.aim_delay > 0) steps += static_cast<long>(std::floor(game.aim_delay));
+  if (game.aim_delay > 0) {
+    const double delay = std::min<double>(game.aim_delay, longest_aim_delay_steps);
+    steps += static_cast<long>(std::floor(delay));
+  }
   console::pause_steps(steps);
 }
 

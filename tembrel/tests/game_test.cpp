@@ -61,6 +61,24 @@ TEST(SetUp, TheTitleAndQuestionScrollUpOneRowAndCapsLockIsOn) {
   }
 }
 
+// Colour displays (3, 5, 7, 9, 10, 11) get the 40-column layout, monochrome ones (1, 2, 4, 6, 8)
+// the 80-column one.
+TEST(SetUp, TheLayoutFollowsTheDisplayAdapter) {
+  const std::vector<std::pair<int, int>> widths{{1, 80}, {2, 80},  {3, 40}, {4, 80},
+                                                {5, 40}, {6, 80},  {7, 40}, {8, 80},
+                                                {9, 40}, {10, 40}, {11, 40}};
+  for (const auto& [adapter, width] : widths) {
+    SCOPED_TRACE(adapter);
+    LaneHost host;
+    host.script().set_adapter(adapter);
+    Screen question;
+    host.script().snapshot(question);
+    (void)testing::run_game(host);
+    EXPECT_EQ(question.width(), width);
+    EXPECT_TRUE(text_at(question, 7, width == 40 ? 12 : 34, "KALLOWMERIDAN!!"));
+  }
+}
+
 TEST(SetUp, WrongKeysAtTheBowlerCountAreIgnored) {
   LaneHost host;
   Screen names;
@@ -143,6 +161,35 @@ TEST(ScoreSheet, BarsStandTwoColumnsRightOfEachFramesFirstBall) {
   }
 }
 
+// Attribute bytes (foreground + 16 x background) of the colour layout: the sheet in white, each
+// bowler's name in the bowler's colour (2 green, 3 cyan, 4 red, 5 magenta) on black; a first
+// ball's mark in the bowler's colour on black, a second ball's in black on the bowler's colour.
+TEST(ScoreSheet, TheColoursOfTheSheetTheNamesAndTheMarks) {
+  LaneHost host;
+  testing::type_set_up(host.script(), {"ann", "bob", "cy", "di"}, "0");
+  Screen sheet;
+  host.capture_when([](const Screen& s) { return testing::aiming_row(s) == 23; }, sheet);
+  Screen marked;
+  host.release_on({19, 20}).capture_after_mark(40, 0, 1, 1, marked);
+  (void)testing::run_game(host);
+  ASSERT_TRUE(host.triggers_done());
+  struct Cell {
+    int row;
+    int column;
+    int attribute;
+  };
+  for (const Cell c : {Cell{1, 10, 0x0F}, Cell{2, 10, 0x0F}, Cell{3, 1, 0x02}, Cell{3, 12, 0x0F},
+                       Cell{4, 40, 0x0F}, Cell{5, 1, 0x03}, Cell{7, 1, 0x04}, Cell{9, 1, 0x05},
+                       Cell{9, 36, 0x0F}, Cell{12, 1, 0x02}, Cell{12, 21, 0x03}, Cell{14, 1, 0x04},
+                       Cell{14, 21, 0x05}, Cell{15, 1, 0x0F}, Cell{25, 39, 0x0F}}) {
+    EXPECT_EQ(testing::attribute_at(sheet, c.row, c.column), c.attribute)
+        << c.row << ", " << c.column;
+  }
+  EXPECT_TRUE(text_at(marked, 3, 10, "6/"));
+  EXPECT_EQ(testing::attribute_at(marked, 3, 10), 0x02);
+  EXPECT_EQ(testing::attribute_at(marked, 3, 11), 0x20);
+}
+
 TEST(ScoreSheet, WithOneBowlerRowFourteenStaysEmpty) {
   LaneHost host;
   testing::type_set_up(host.script(), {"ann"}, "0");
@@ -181,6 +228,15 @@ TEST(Frames, EachBowlerRollsOnALanePaintedInTheirColour) {
   EXPECT_EQ(testing::attribute_at(lanes[3], 7, 10), 4);
 }
 
+// Gutter balls in frames 1-8, a strike in the ninth, a strike in the tenth, and bonus balls of
+// six (row 19) and three (row 21 at the four pins left).
+Rows gutters_then_two_strikes() {
+  Rows rows(8, {16, 16});
+  rows.push_back({20});
+  rows.push_back({20, 19, 21});
+  return rows;
+}
+
 struct WholeGame {
   std::string name;
   Rows rows;
@@ -199,6 +255,8 @@ TEST(Frames, WholeGamesReleasedRowByRow) {
        "00 00 00 00 00 00 00 00 00 X6/", " 20"},
       {"strike in the tenth, then a strike and six", frames_of({16, 16}, {20, 20, 19}),
        "00 00 00 00 00 00 00 00 00 XX6", " 26"},
+      {"strikes in the ninth and tenth, then six and three", gutters_then_two_strikes(),
+       "00 00 00 00 00 00 00 00 X  X63", " 45"},
   };
   for (const int adapter : {testing::colour_adapter, testing::monochrome_adapter}) {
     for (const WholeGame& game : games) {
@@ -229,6 +287,26 @@ TEST(Frames, WholeGamesReleasedRowByRow) {
       EXPECT_TRUE(text_at(end, 12, width == 40 ? 11 : 13, game.total + " "));
     }
   }
+}
+
+// The total printed after every ball is the sum of the counts so far: the ninth frame counts
+// 10 + 10 + 6, the tenth 10 + 6 + 3.
+TEST(Frames, TheTotalAfterEveryBallOfTheLastFramesIncludesTheBonusesSoFar) {
+  LaneHost host;
+  testing::type_set_up(host.script(), {"ann"}, "0");
+  release_all(host, {gutters_then_two_strikes()});
+  std::vector<std::string> totals;
+  host.watch([&](const Screen& s) {
+    // The name row before the first total reads "ANN:" alone.
+    const std::string row = testing::row_text(s, 12);
+    if (row.rfind("ANN:", 0) != 0 || row.size() == 4) return;
+    if (totals.empty() || totals.back() != row) totals.push_back(row);
+  });
+  host.when(asks_play_again, "");
+  (void)testing::run_game(host);
+  ASSERT_TRUE(host.triggers_done());
+  EXPECT_EQ(totals, (std::vector<std::string>{"ANN:       0", "ANN:       10", "ANN:       30",
+                                              "ANN:       42", "ANN:       45"}));
 }
 
 TEST(Frames, TheTenthFramesMessagesStandForTheirPausesAndAreErased) {

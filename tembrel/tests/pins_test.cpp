@@ -19,9 +19,12 @@ using testing::LaneHost;
 struct Layout {
   int adapter;
   int width;
+  int rack_column;   // the back row of pins
+  int rumble_steps;  // steps of the roll from column 2 up to the pins, each with its rumble
+  int ball_columns;  // columns the rolling ball stands in, from 2 on
 };
-constexpr Layout forty{testing::colour_adapter, 40};
-constexpr Layout eighty{testing::monochrome_adapter, 80};
+constexpr Layout forty{testing::colour_adapter, 40, 39, 34, 38};
+constexpr Layout eighty{testing::monochrome_adapter, 80, 79, 74, 78};
 
 std::string trace(const Layout& layout) {
   return std::to_string(layout.width) + " columns";
@@ -46,7 +49,7 @@ TEST(Rack, TheTenPinsStandAsATriangleInWhiteOnTheLane) {
     Screen lane;
     host.capture_when([](const Screen& s) { return testing::aiming_row(s) == 23; }, lane);
     (void)testing::run_game(host);
-    const int k = layout.width - 1;
+    const int k = layout.rack_column;
     EXPECT_EQ(testing::standing_pins(lane), 10);
     for (const auto& [row, column] : rack_cells(k)) {
       SCOPED_TRACE("pin at " + std::to_string(row) + ", " + std::to_string(column));
@@ -96,7 +99,7 @@ TEST(Pins, RowNineteenLeavesFourThatRowTwentyTakesForASpare) {
     host.release_on(20).capture_after_mark(layout.width, 0, 1, 1, second);
     (void)testing::run_game(host);
     ASSERT_TRUE(host.triggers_done());
-    const int k = layout.width - 1;
+    const int k = layout.rack_column;
     EXPECT_EQ(testing::standing_pins(first), 4);
     for (const auto& [row, column] :
          std::vector<std::pair<int, int>>{{20, k - 3}, {21, k - 2}, {22, k - 1}, {23, k}}) {
@@ -186,6 +189,17 @@ TEST(Aiming, EachStepLastsLongerTheEasierTheDifficulty) {
   }
 }
 
+// No range is enforced on the difficulty: a huge one, up to the largest number the answer can
+// hold, keeps the ball on its row; its pause never wraps round to a short one.
+TEST(Aiming, AHugeDifficultyOnlyHoldsTheBallLonger) {
+  for (const std::string difficulty : {"1e15", "1e18", "3e38"}) {
+    SCOPED_TRACE("difficulty " + difficulty);
+    // The run ends at the host's idle limit (an hour) with the ball still on its first row.
+    const Sweep sweep = watch_aiming(difficulty, 2);
+    EXPECT_EQ(sweep.rows, std::vector<int>{23});
+  }
+}
+
 // The sound of one ball: the rumble of each roll step when the difficulty is above 0, and the
 // clicks of the pins a chain knocks down in every case.
 TEST(Sound, TheRumbleOnlyAboveDifficultyZeroTheChainClicksAlways) {
@@ -194,7 +208,7 @@ TEST(Sound, TheRumbleOnlyAboveDifficultyZeroTheChainClicksAlways) {
     int rumbles;
   };
   for (const Layout& layout : {forty, eighty}) {
-    for (const Case& c : {Case{"0", 0}, Case{"1", layout.width - 6}}) {
+    for (const Case& c : {Case{"0", 0}, Case{"1", layout.rumble_steps}}) {
       SCOPED_TRACE(trace(layout) + ", difficulty " + c.difficulty);
       LaneHost host;
       set_up(host, layout, c.difficulty);
@@ -272,7 +286,7 @@ TEST(Rolling, EveryStepLastsFiveMillisecondsUpToTheLastColumn) {
       Screen after;
       host.capture_after_mark(layout.width, 0, 1, 0, after);
       (void)testing::run_game(host);
-      ASSERT_EQ(arrivals.size(), static_cast<std::size_t>(layout.width - 2));
+      ASSERT_EQ(arrivals.size(), static_cast<std::size_t>(layout.ball_columns));
       for (std::size_t i = 1; i < arrivals.size(); ++i) {
         const console::Duration step = i == 1 && difficulty == "1" ? 2500us : 5000us;
         EXPECT_EQ(arrivals[i] - arrivals[i - 1], step) << "column " << i + 2;
