@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <numeric>
 #include <string>
@@ -347,23 +349,75 @@ void pacing_figures() {
 
 // --- Idle processor time -----------------------------------------------------------------------
 
+// Processor time of every thread of the process (the program's and the sound player's).
 long long process_run_ns(int pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long run_ns = -1;
-  schedstat >> run_ns;
-  return run_ns;
+  long long total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long run_ns = 0;
+    if (schedstat >> run_ns) total += run_ns;
+  }
+  return total;
 }
 
-void print_idle(const char* what, int pid) {
-  std::this_thread::sleep_for(500ms);
+void print_cpu(const char* what, int pid, std::chrono::milliseconds settle = 500ms,
+               std::chrono::milliseconds window = 3s) {
+  std::this_thread::sleep_for(settle);
   const long long before = process_run_ns(pid);
   const auto start = Clock::now();
-  std::this_thread::sleep_for(3s);
+  std::this_thread::sleep_for(window);
   const long long after = process_run_ns(pid);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("  %-34s %.3f %% of one core (%.1f ms over %.1f s)\n", what,
+  std::printf("  %-36s %.3f %% of one core (%.1f ms over %.1f s)\n", what,
               100.0 * static_cast<double>(after - before) / 1e9 / seconds,
               static_cast<double>(after - before) / 1e6, seconds);
+}
+
+// Waits until the pane shows one of `texts`: its index, or -1 once `limit` has passed.
+int wait_for_any(const console::testing::TmuxSession& session,
+                 std::initializer_list<std::string_view> texts,
+                 std::chrono::milliseconds limit = 15s) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    const std::string screen = session.capture();
+    int index = 0;
+    for (std::string_view text : texts) {
+      if (screen.find(text) != std::string::npos) return index;
+      ++index;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return -1;
+}
+
+// From the quadrant question of the first charge on: a charge on every cell in turn until
+// either ship is sunk, with the processor time inside the first 2-second pause after a torpedo.
+// True at the play-again question.
+bool play_to_the_end(console::testing::TmuxSession& session, int pid) {
+  bool pause_measured = false;
+  for (int cell = 0; cell < kestrum::cell_count; ++cell) {
+    if (cell > 0) {
+      session.send_key(std::string(1, static_cast<char>('1' + cell / kestrum::quadrant_count)));
+      if (wait_for_any(session, {"Choose a quadrant"}) < 0) return false;
+    }
+    session.send_key(std::string(1, static_cast<char>('a' + cell % kestrum::quadrant_count)));
+    for (;;) {
+      const int seen = wait_for_any(
+          session, {"Choose a level", "Play Again?", "Torpedo Missed", "Torpedo Broadside"});
+      if (seen < 0) return false;
+      if (seen == 0) break;
+      if (seen == 1) return true;
+      if (!pause_measured) {
+        // The message, then at most 350 ms of explosion marks, then the 2 seconds.
+        print_cpu("inside the 2-second pause", pid, 400ms, 1400ms);
+        pause_measured = true;
+      }
+      if (wait_for_any(session, {"Choose a level", "Play Again?"}) < 0) return false;
+    }
+  }
+  return false;
 }
 
 void idle_figures() {
@@ -378,24 +432,34 @@ void idle_figures() {
     return;
   }
   const int pid = session.program_pid();
-  print_idle("at the name question", pid);
+  print_cpu("at the name question", pid);
   session.send_text("bench");
   session.send_key("Enter");
   if (!session.wait_for_text("Would You Like Instructions? <Y/N>")) return;
-  print_idle("at the instructions question", pid);
+  print_cpu("at the instructions question", pid);
   session.send_key("y");
   if (!session.wait_for_text("Strike Any Key To Continue")) return;
-  print_idle("at the any-key wait", pid);
+  print_cpu("at the any-key wait", pid);
   session.send_key("Space");
   if (!session.wait_for_text("Choose a level 1, 2, or 3")) return;
-  print_idle("at the level question", pid);
+  // The opening tune (about 5 s) plays while the first question waits: the sound player works.
+  print_cpu("at the level question, tune playing", pid, 300ms);
+  print_cpu("at the level question, tune over", pid, 2s);
   session.send_key("1");
   if (!session.wait_for_text("Choose a quadrant A thru X")) return;
-  print_idle("at the quadrant question", pid);
+  print_cpu("at the quadrant question", pid);
   session.send_keys({"F10"});
   if (!session.wait_for_text("Do You Wish To Leave This Game? <Y/N>")) return;
-  print_idle("at the leave-game question", pid);
-  session.send_key("y");
+  print_cpu("at the leave-game question", pid);
+  session.send_key("n");
+  if (!play_to_the_end(session, pid)) {
+    std::printf("  (the game did not reach its end screen)\n");
+    return;
+  }
+  // The end tune (up to about 18 s) goes on under the play-again question.
+  print_cpu("at the play-again question, tune", pid, 500ms);
+  print_cpu("at the play-again question, over", pid, 20s);
+  session.send_key("n");
   if (!console::testing::TmuxSession::wait_for_exit(pid, 5s)) std::printf("  (did not end)\n");
 }
 

@@ -29,9 +29,11 @@ class FrameHost final : public console::Host {
   explicit FrameHost(console::HeadlessHost& inner) : inner_(inner) {}
   std::vector<console::Screen> frames;  // one for each wait, in order
   std::vector<console::Duration> frame_times;
+  std::vector<console::CursorView> cursors;  // where the cursor stood on each frame
 
   void present(const console::Screen& screen, const console::CursorView& cursor) override {
     latest_ = screen;
+    latest_cursor_ = cursor;
     inner_.present(screen, cursor);
   }
   void collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) override {
@@ -42,6 +44,7 @@ class FrameHost final : public console::Host {
     if (frames.empty() || !(frames.back() == latest_)) {
       frames.push_back(latest_);
       frame_times.push_back(inner_.now());
+      cursors.push_back(latest_cursor_);
     }
     inner_.wait_until(deadline);
   }
@@ -54,6 +57,7 @@ class FrameHost final : public console::Host {
  private:
   console::HeadlessHost& inner_;
   console::Screen latest_;
+  console::CursorView latest_cursor_;
 };
 
 // The second of the minute the scripted games start at; their submarine and torpedoes follow

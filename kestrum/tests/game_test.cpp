@@ -96,6 +96,28 @@ TEST(Game, PlayAgainPlacesANewSubmarine) {
   EXPECT_NE(stage_of(second), Stage::won);
 }
 
+TEST(Game, PlayAgainCountsTheNewGameFromZero) {
+  // Begun again at 10:00:37, the second game goes on with the generator where the first left it:
+  // its submarine lies at level 3 I, O and U (cells 56, 62, 68), worked out with the reference
+  // generator after the first game's placement and the two reseeds of its start-up.
+  ScriptedGame game;
+  Screen after_one;
+  Screen end;
+  game.start().charge(3, 'P').charge(3, 'J').charge(3, 'V').keys("y");
+  game.host.then([&game](const Screen&) { game.host.set_time_of_day(10, 0, 37, 0); });
+  game.start("hood").charge(3, 'O').snapshot(after_one);
+  game.charge(3, 'I').charge(3, 'U').snapshot(end);
+  game.run();
+  // The first charge of the new game is the first of its volley: no torpedo follows it, and the
+  // destroyer is whole.
+  ASSERT_EQ(stage_of(after_one), Stage::level_question);
+  EXPECT_EQ(after_one.at(21, 34), (console::Cell{star_glyph, 132}));
+  EXPECT_EQ(after_one.at(7, 45).code, 219);
+  ASSERT_EQ(stage_of(end), Stage::won);
+  EXPECT_TRUE(text_at(end, 10, 30, "Congratulations Captain HOOD    "));
+  EXPECT_TRUE(text_at(end, 13, 30, "And Used Only  3  Depth Charges"));
+}
+
 TEST(Game, F10ThenNoDuringTheFallGoesOnInColour3) {
   ScriptedGame game;
   Screen question;
@@ -150,6 +172,69 @@ TEST(Game, F10ThenYesOnTheBoardShowsTheAdvertisement) {
   EXPECT_EQ(result.outcome, RunOutcome::ended);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(stage_of(game.host.screen()), Stage::advert);
+}
+
+TEST(Game, F10AtTheEndScreenKeepsTheColourAndANoGoesBackToThePlayAgainQuestion) {
+  ScriptedGame game;
+  Screen question;
+  Screen hint;
+  Screen name;
+  console::CursorView after_no;
+  game.start().charge(3, 'P').charge(3, 'J').charge(3, 'V').key(f10()).snapshot(question);
+  game.keys("n");
+  game.host.then([&](const Screen& screen) {
+    hint = screen;
+    after_no = game.host.cursor();
+  });
+  game.keys("Y").snapshot(name);
+  game.run();
+  ASSERT_EQ(stage_of(question), Stage::leave_question);
+  // The play-again question left the colour at 3 on 0, and the question keeps it; the 78 blanks
+  // before it leave the last two cells of the end screen's clearing in 15 on 0.
+  EXPECT_TRUE(text_at(question, 25, 20, "Do You Wish To Leave This Game? <Y/N>"));
+  EXPECT_TRUE(attribute_at(question, 25, 1, 78, 3));
+  EXPECT_TRUE(attribute_at(question, 25, 79, 2, 15));
+  ASSERT_EQ(stage_of(hint), Stage::won);
+  EXPECT_TRUE(text_at(hint, 25, 25, " Strike <F10> To Leave This Game "));
+  EXPECT_TRUE(attribute_at(hint, 25, 25, 33, 0x70));
+  // The cursor is back behind the play-again question, which still takes its answer.
+  EXPECT_EQ(after_no.row, 16);
+  EXPECT_EQ(after_no.column, 61);
+  EXPECT_EQ(stage_of(name), Stage::name);
+}
+
+struct CursorCase {
+  const char* name;
+  console::Duration f10_at;  // after the quadrant key
+  int row;
+  int column;
+};
+
+TEST(Game, ANoAnswerPutsTheCursorBackUnlessItStoodOnRow1) {
+  // A throw to level 1 F pauses 20 ms at each arc position: (5, 44) from 20 ms on, (1, 52) from
+  // 100 ms on, the cursor just behind the charge. From row 1 the cursor stays behind the hint.
+  for (const CursorCase& c :
+       {CursorCase{"row 5", 30ms, 5, 45}, CursorCase{"row 1", 110ms, 25, 58}}) {
+    SCOPED_TRACE(c.name);
+    ScriptedGame game;
+    game.start().charge(1, 'F');
+    game.host.extended(console::scan::f10, c.f10_at, console::HeadlessHost::Delivery::at_time);
+    game.key("n");
+    console::HeadlessHost& inner = game.host;
+    FrameHost frames(inner);
+    (void)game.run_recording(frames);
+    std::size_t asked = 0;
+    while (asked < frames.frames.size() &&
+           stage_of(frames.frames[asked]) != Stage::leave_question) {
+      ++asked;
+    }
+    ASSERT_LT(asked + 1, frames.frames.size());
+    // The arc goes on after the answer: its first frame shows the hint and the cursor.
+    const Screen& resumed = frames.frames[asked + 1];
+    EXPECT_TRUE(text_at(resumed, 25, 25, " Strike <F10> To Leave This Game "));
+    EXPECT_EQ(frames.cursors[asked + 1].row, c.row);
+    EXPECT_EQ(frames.cursors[asked + 1].column, c.column);
+  }
 }
 
 TEST(Game, FunctionKeysOneToNineDoNothingAndF10WaitsForTheFirstDestroyerScreen) {

@@ -6,7 +6,6 @@
 
 #include "console/screen_expect.h"
 #include "game_harness.h"
-#include "title_text.h"
 
 namespace kestrum::testing {
 namespace {
@@ -67,10 +66,8 @@ TEST(Screens, Instructions) {
                       "first select a level  1,  2, or  3; then select the quadrant"));
   EXPECT_TRUE(text_at(instructions, 20, 10,
                       "next  assignment,  an  aircraft  carrier or a  garbage barge."));
-  for (const InstructionLine& line : instruction_lines) {
-    SCOPED_TRACE(line.row);
-    EXPECT_TRUE(attribute_at(instructions, line.row, 10, static_cast<int>(line.text.size()), 3));
-  }
+  // Everything below the title is 3 on 0: the instruction line of row 10 covers the question.
+  for (int row = 5; row <= 23; ++row) EXPECT_TRUE(attribute_at(instructions, row, 1, 80, 3)) << row;
   EXPECT_TRUE(text_at(instructions, 4, 30, "T O R V A L M E S H"));
   EXPECT_TRUE(text_at(instructions, 25, 27, "Strike Any Key To Continue"));
   EXPECT_TRUE(attribute_at(instructions, 25, 27, 26, 15));
