@@ -165,6 +165,9 @@ void TerminalHost::setup_colours() {
   }
   if (COLORS >= 16 && COLOR_PAIRS > 128) {
     mode_ = ColourMode::sixteen;
+    // Every cell has a pair of its own, so pair 0 only names the state the library returns to
+    // after each update: with the terminal's own colours that return costs one sequence less.
+    use_default_colors();
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < 16; ++fg) {
         init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(terminal_colour(fg)),
