@@ -99,7 +99,7 @@ TEST(ConsolePlay, BadCommandLinesShowTheUsage) {
   for (const char* arguments : {"", "--wav", "tone:600", "tone:x:1", "tone:600:4x"}) {
     SCOPED_TRACE(arguments);
     const ToolRun run = console_play(arguments);
-    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("usage: console-play [--wav FILE] ITEM..."), std::string::npos);
   }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/host.h"
 
@@ -15,9 +16,16 @@ namespace console {
 inline constexpr int audio_sample_rate = 48000;
 inline constexpr int frames_per_unit = audio_sample_rate / 400;
 
-// The best player this machine offers: the default ALSA device (which reaches PipeWire and
-// PulseAudio desktops as well), or, where no device can be opened, a silent player with the
-// same timing.
+// The environment variable that chooses the sound device: an ALSA device name ("hw:1",
+// "plughw:0,0", ...), or "none" for silence with the device's timing. Unset or empty: "default".
+inline constexpr const char* sound_device_variable = "PCC_SOUND_DEVICE";
+inline constexpr std::string_view no_sound_device = "none";
+// The device the variable names now ("default" when it names none).
+[[nodiscard]] std::string chosen_sound_device();
+
+// The best player this machine offers: the chosen ALSA device ("default" reaches PipeWire and
+// PulseAudio desktops as well), or, where it is "none" or cannot be opened, a silent player with
+// the same timing.
 [[nodiscard]] std::unique_ptr<SoundPlayer> make_audio_player();
 
 // A player on the named ALSA device ("default", "null", "hw:0", ...); null when it cannot be
