@@ -17,15 +17,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PCC_PACKAGE_DOC_DIR}/copyright
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "pcconsole maintainers <pcconsole@localhost>")
+set(CPACK_PACKAGE_CONTACT "pcconsole maintainers <pcconsole@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PC text-screen games and a text viewer for the terminal")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Small full-screen programs of the PC text-screen era on one console library:\n"
-    "an oil and gas prospecting game, a depth-charge game, a bowling game, a keno\n"
-    "game and a viewer for text files, with two tools for designing their screens\n"
-    "and sounds.")
+    "Small full-screen programs of the PC text-screen era on one console library:\n\
+an oil and gas prospecting game, a depth-charge game, a bowling game, a keno\n\
+game and a viewer for text files, each taking over a 25-row colour text screen\n\
+of the terminal, reading the keyboard and playing tones and short tunes.\n\
+Two tools show the console's number and picture formatting and play its music\n\
+strings, for designing screens and sounds.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The games are installed in bin beside the viewer and the tools, not in /usr/games, so the
+# package is not of the games section.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -31,12 +32,14 @@ struct Answer {
 };
 
 template <typename Answerer>
-Answer answer(Answerer answerer, std::vector<const char*> words, const CommandLineHelp& help) {
-  words.insert(words.begin(), "somegame");
+Answer answer(Answerer answerer, const std::vector<const char*>& words,
+              const CommandLineHelp& help) {
+  std::vector<const char*> argv(words.size() + 1, "somegame");
+  std::copy(words.begin(), words.end(), argv.begin() + 1);
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   Answer a;
-  a.status = answerer(static_cast<int>(words.size()), words.data(), help);
+  a.status = answerer(static_cast<int>(argv.size()), argv.data(), help);
   a.out = ::testing::internal::GetCapturedStdout();
   a.err = ::testing::internal::GetCapturedStderr();
   return a;
