@@ -54,7 +54,9 @@ std::string trimmed(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const bool number_target = (data[0] & 1) != 0;
+  // The first byte chooses the target: a text, a single or a double.
+  const int target = data[0] % 3;
+  const bool number_target = target != 0;
   const std::uint8_t* keys = data + 1;
   const std::size_t key_count = size - 1;
 
@@ -72,9 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             "end\r");
 
   std::string text;
-  float number = 0;
+  float single = 0;
+  double number = 0;
   const console::RunResult result = console::run_headless(host, [&] {
-    if (number_target) {
+    if (target == 1) {
+      console::input_line("Number", single);
+      number = single;
+    } else if (target == 2) {
       console::input_line("Number", number);
     } else {
       console::input_line("", text);

@@ -1,13 +1,18 @@
 // Runs one built program on a pseudo-terminal under random keys and checks every byte it writes
 // against the allow-list of the terminal host's own sequences:
-//   console_terminal_output_check PROGRAM [KEYS]
-// The program is started again whenever it ends by itself; it must end with status 0 (its own
-// end) or 130 (Ctrl+C, typed at the end). PCC_RANDOM_KEYS_SEED=N repeats a run.
+//   console_terminal_output_check PROGRAM [--viewer] [KEYS]
+// The program runs in a scratch folder that holds a file of hostile bytes (every byte value, and
+// the sequences a terminal must never be sent: window titles, the clipboard, device queries);
+// with --viewer the random keys type its name now and then. The program is started again
+// whenever it ends by itself; it must end with status 0 (its own end) or 130 (Ctrl+C, typed at
+// the end). PCC_RANDOM_KEYS_SEED=N repeats a run.
 #include <termios.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -58,10 +63,38 @@ struct Run {
   pid_t pid = -1;
 };
 
-pid_t start(const std::string& program, const PtyTerminal& pty) {
+constexpr const char* hostile_name = "hostile.txt";
+
+// A scratch folder with the file of hostile bytes, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("console-output-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+    std::ofstream file(path_ / hostile_name, std::ios::binary);
+    for (int round = 0; round < 4; ++round) {
+      for (int b = 0; b < 256; ++b) file.put(static_cast<char>(b));
+      file << "\r\n\x1b]0;title\x07\x1b]52;c;QUJD\x1b\\\x1bP$q m\x1b\\\x1b[6n\x1b[c\x1b[14t"
+           << "\x9b"
+              "6n\xc2\x9b"
+              "c\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\\t\ttabs\r\n";
+    }
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  [[nodiscard]] std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+pid_t start(const std::string& program, const PtyTerminal& pty, const ScratchFolder& folder) {
   const std::vector<std::string> env = console::testing::environment_with(
       {{"TERM", "xterm-256color"}, {"NO_COLOR", ""}, {"PCC_SOUND_DEVICE", "none"}});
-  return console::testing::spawn({program}, env, pty.slave(), pty.slave(), pty.slave(), true);
+  return console::testing::spawn({program}, env, pty.slave(), pty.slave(), pty.slave(), true,
+                                 folder.path());
 }
 
 bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
@@ -75,12 +108,24 @@ bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: console_terminal_output_check PROGRAM [KEYS]\n");
+  std::string program;
+  bool viewer = false;
+  long keys = 3000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--viewer") {
+      viewer = true;
+    } else if (program.empty()) {
+      program = std::filesystem::absolute(word).string();
+    } else {
+      keys = std::strtol(word.c_str(), nullptr, 10);
+    }
+  }
+  if (program.empty() || keys <= 0) {
+    std::fprintf(stderr, "usage: console_terminal_output_check PROGRAM [--viewer] [KEYS]\n");
     return 2;
   }
-  const std::string program = argv[1];
-  const long keys = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 3000;
+  const ScratchFolder folder;
   const std::uint64_t seed = chosen_seed();
   std::printf("%s: %ld random keys, seed %llu (PCC_RANDOM_KEYS_SEED=%llu repeats it)\n",
               program.c_str(), keys, static_cast<unsigned long long>(seed),
@@ -101,7 +146,7 @@ int main(int argc, char** argv) {
   while (typed < keys && failures == 0) {
     if (pid < 0) {
       const std::size_t from = pty.output().size();
-      pid = start(program, pty);
+      pid = start(program, pty, folder);
       ++starts;
       if (pid < 0 || !wait_for_screen(pty, from)) {
         std::printf("FAIL: the program did not take the screen\n");
@@ -109,7 +154,9 @@ int main(int argc, char** argv) {
         break;
       }
     }
-    const std::string key = random_key(random);
+    // The viewer is now and then given the hostile file to show.
+    const std::string key =
+        viewer && random() % 200 == 0 ? std::string(hostile_name) + "\r" : random_key(random);
     pty.type(key);
     ++typed;
     // A lone Esc needs a moment before the next byte; a burst now and then none.

@@ -39,9 +39,10 @@ inline std::vector<std::string> environment_with(
 
 // Starts `argv` with standard input, output and error on `in`, `out` and `err`. With
 // `controlling_terminal`, `in` is a terminal that becomes the child's controlling terminal in a
-// session of its own. Returns the process id, or -1.
+// session of its own. With a `directory`, the child starts there. Returns the process id, or -1.
 inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   int in, int out, int err, bool controlling_terminal) {
+                   int in, int out, int err, bool controlling_terminal,
+                   const std::string& directory = "") {
   // Everything the child needs is made before fork: after it, only system calls.
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -55,6 +56,7 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::
     setsid();
     ioctl(in, TIOCSCTTY, 0);
   }
+  if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
