@@ -85,8 +85,9 @@ class RandomKeyHost final : public Host {
         report_(report) {
     inner_.set_adapter(options.adapter);
     inner_.set_idle_limit(std::chrono::hours(100000));
-    inner_.set_time_of_day(static_cast<int>(random() % 24), static_cast<int>(random() % 60),
-                           static_cast<int>(random() % 60), static_cast<int>(random() % 100));
+    // Each start at another time of day: the programs seed their random numbers from the clock.
+    inner_.set_time_of_day(static_cast<int>(random_() % 24), static_cast<int>(random_() % 60),
+                           static_cast<int>(random_() % 60), static_cast<int>(random_() % 100));
   }
 
   void present(const Screen& screen, const CursorView& cursor) override {
