@@ -147,8 +147,13 @@ void HeadlessHost::wait_until(Duration deadline) {
     idle_ = true;
     idle_since_ = now_;
   }
+  ++waits_;
   Duration target = deadline;
   if (const auto due = next_due(); due && *due > now_ && *due < target) target = *due;
+  if (target == Duration::max()) {
+    // A wait with no deadline and no key to come: it lasts until the idle limit stops it.
+    target = idle_ ? std::max(now_, idle_since_ + idle_limit_ + Duration{1}) : now_ + spin_step;
+  }
   if (target > now_) now_ = target;
   if (idle_ && now_ - idle_since_ > idle_limit_) throw HostStop{1, "script ran out"};
 }

@@ -7,14 +7,17 @@
 
 #include "console/headless.h"
 #include "console/host.h"
+#include "console/playout.h"
 
 namespace console {
 
 class VirtualSoundPlayer final : public SoundPlayer {
  public:
-  explicit VirtualSoundPlayer(std::function<Duration()> clock) : clock_(std::move(clock)) {}
+  // `capacity`: the entries the queue holds (the least a player may hold, unless told).
+  explicit VirtualSoundPlayer(std::function<Duration()> clock, std::size_t capacity = 38)
+      : clock_(std::move(clock)), capacity_(capacity) {}
 
-  [[nodiscard]] std::size_t capacity() const override { return 38; }
+  [[nodiscard]] std::size_t capacity() const override { return capacity_; }
   [[nodiscard]] bool try_push(SoundEntry entry) override;
   [[nodiscard]] std::size_t pending() override;
   // Exact on the virtual clock: until the oldest pending entry ends.
@@ -29,20 +32,20 @@ class VirtualSoundPlayer final : public SoundPlayer {
   [[nodiscard]] Duration next_end() const;
 
  private:
+  // An entry's units on the playout, first and one past the last.
   struct Queued {
-    Duration start;
-    Duration end;
+    std::int64_t first;
+    std::int64_t end;
     std::size_t log_index;
   };
   void drop_finished();
 
   std::function<Duration()> clock_;
+  std::size_t capacity_;
+  Playout playout_{400};
   std::deque<Queued> queue_;
   std::vector<SoundLogEntry> log_;
   int beeps_ = 0;
 };
-
-// One unit of the sound queue: 1/400 second.
-inline constexpr Duration sound_unit = std::chrono::microseconds(2500);
 
 }  // namespace console

@@ -15,13 +15,16 @@ void print_line(std::string_view text) {
   print_text(text, End::newline);
 }
 
+}  // namespace
+
 // Each body line goes first; its words are then printed over its gaps, each ending with a newline
 // so that the cursor stands at column 1 of the next row for the next body line.
-void print_body() {
-  for (std::size_t index = 0; index < advert_copy::body.size(); ++index) {
-    const int row = advert_copy::first_body_row + static_cast<int>(index);
-    print_line(advert_copy::body[index]);
-    for (const advert_copy::Highlight& word : advert_copy::highlights) {
+void print_advert_body(int first_row, std::span<const std::string_view> lines,
+                       std::span<const AdvertHighlight> highlights) {
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const int row = first_row + static_cast<int>(index);
+    print_line(lines[index]);
+    for (const AdvertHighlight& word : highlights) {
       if (word.row != row) continue;
       locate(word.row, word.column);
       if (word.foreground_only) {
@@ -35,8 +38,6 @@ void print_body() {
   }
 }
 
-}  // namespace
-
 void show_catalogue_advert(const AdvertOptions& options) {
   // The bowling game runs with Caps Lock on and on 40 columns; the lock belongs to the machine.
   if (options.bowling_extras) set_keyboard_locks(0);
@@ -48,8 +49,9 @@ void show_catalogue_advert(const AdvertOptions& options) {
   print_line(advert_copy::title);  // row 1
   set_colour(7, 0);
   print_line("");  // row 2
-  print_body();    // rows 3-11
-  print_line("");  // row 12
+  print_advert_body(advert_copy::first_body_row, advert_copy::body,
+                    advert_copy::highlights);  // rows 3-11
+  print_line("");                              // row 12
 
   print_line(advert_copy::maker_line);  // rows 13-16
   std::string box_line(advert_copy::box_line_before_department);

@@ -7,16 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace console::advert_copy {
+#include "console/advert.h"
 
-// A word printed over a gap of a body line, in its own colour.
-struct Highlight {
-  int row = 0;
-  int column = 0;
-  int foreground = 7;
-  bool foreground_only = false;  // the colour is set without a background (it stays 0)
-  std::string_view text;
-};
+namespace console::advert_copy {
 
 inline constexpr std::string_view title =
     "                      THE LANTERNBY GUIDE FROM WRENFIELD";
@@ -46,7 +39,7 @@ inline constexpr std::array<std::string_view, 9> body = {
 };
 
 // In the order they are printed: by row, then by column.
-inline constexpr std::array<Highlight, 13> highlights = {{
+inline constexpr std::array<AdvertHighlight, 13> highlights = {{
     {3, 5, 12, false, "LANTERNBY DISK GUIDE"},  // the disk's name
     {3, 32, 15, false, "interactive"},
     {4, 19, 15, false, "412"},  // the number of programs described
@@ -80,22 +73,14 @@ inline constexpr std::string_view rights_notice =
     "      LANTERNBY GUIDE is (c) Wrenfield Micro Works. All rights reserved.";
 
 // Every body line is 79 characters and blank wherever a highlight is printed.
-consteval bool body_leaves_gaps_for_highlights() {
+consteval bool body_lines_are_79() {
   for (const std::string_view line : body) {
     if (line.size() != 79) return false;
   }
-  for (const Highlight& word : highlights) {
-    const auto row = static_cast<std::size_t>(word.row - first_body_row);
-    if (row >= body.size()) return false;
-    const auto first = static_cast<std::size_t>(word.column - 1);
-    if (first + word.text.size() > body[row].size()) return false;
-    for (std::size_t i = 0; i < word.text.size(); ++i) {
-      if (body[row][first + i] != ' ') return false;
-    }
-  }
   return true;
 }
-static_assert(body_leaves_gaps_for_highlights());
+static_assert(body_lines_are_79());
+static_assert(highlights_fit_gaps(first_body_row, body, highlights));
 
 static_assert(title.size() == 56);
 static_assert(maker_line.size() == 48 && box_line_before_department.size() + 1 == 48);

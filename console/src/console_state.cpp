@@ -1,6 +1,8 @@
 #include "console_state.h"
 
 #include <chrono>
+#include <iterator>
+#include <utility>
 
 #include "failure.h"
 #include "run_control.h"
@@ -16,6 +18,10 @@ ConsoleState& state() {
   return *current;
 }
 
+ConsoleState* running_console() {
+  return current;
+}
+
 ConsoleState* exchange_current(ConsoleState* next) {
   ConsoleState* previous = current;
   current = next;
@@ -24,6 +30,7 @@ ConsoleState* exchange_current(ConsoleState* next) {
 
 CursorView cursor_view() {
   const ConsoleState& s = *current;
+  if (s.placed_cursor) return *s.placed_cursor;
   const int width = s.screen.width();
   return CursorView{s.row, s.column > width ? width : s.column,
                     s.cursor_visible || s.line_input_active};
@@ -35,22 +42,29 @@ const Screen& current_screen() {
 
 namespace {
 
+void type_ahead(ConsoleState& s, std::string key) {
+  if (s.type_ahead.size() < type_ahead_capacity) {
+    s.type_ahead.push_back(TypedKey{std::move(key), s.keys_typed++});
+  }
+}
+
 void route_key(ConsoleState& s, const HostKey& key) {
   switch (key.kind) {
     case HostKey::Kind::interrupt:
-      // No program here handles Ctrl+C itself: it ends the program at once, cleanly.
-      throw HostStop{130, "interrupted"};
+      // Unless the program has trapped it, Ctrl+C ends the program at once, cleanly.
+      if (!s.break_trapped) throw HostStop{130, "interrupted"};
+      type_ahead(s, std::string(1, '\x03'));
+      return;
     case HostKey::Kind::extended:
       if (key.code >= 59 && key.code <= 68) {
         FunctionKeyState& f = s.function_keys[static_cast<std::size_t>(key.code - 58)];
         if (f.enabled || f.held) {
+          if (!f.pending) f.typed_after = s.keys_typed;
           f.pending = true;
           return;
         }
       }
-      if (s.type_ahead.size() < type_ahead_capacity) {
-        s.type_ahead.push_back(std::string{'\0', static_cast<char>(key.code)});
-      }
+      type_ahead(s, std::string{'\0', static_cast<char>(key.code)});
       return;
     case HostKey::Kind::character: {
       char c = static_cast<char>(key.code);
@@ -61,7 +75,7 @@ void route_key(ConsoleState& s, const HostKey& key) {
           c = static_cast<char>(c - 'A' + 'a');
         }
       }
-      if (s.type_ahead.size() < type_ahead_capacity) s.type_ahead.emplace_back(1, c);
+      type_ahead(s, std::string(1, c));
       return;
     }
   }
@@ -84,13 +98,26 @@ void deliver_events() {
     if (!f.enabled || !f.pending || f.held) continue;
     f.pending = false;
     f.held = true;
+    s.key_wait_streak = 0;  // the handler may change what the program waits for
     // A copy: the handler may register another one while it runs.
     const FunctionKeyHandler handler = f.handler;
+    // Keys typed before the press belong to the interrupted step: the handler reads only the
+    // ones typed after it, and the others wait in front of them again once it returns.
+    std::deque<TypedKey> earlier;
+    while (!s.type_ahead.empty() && s.type_ahead.front().number < f.typed_after) {
+      earlier.push_back(std::move(s.type_ahead.front()));
+      s.type_ahead.pop_front();
+    }
     s.handler_running = true;
     struct Running {
       ConsoleState& s;
-      ~Running() { s.handler_running = false; }
-    } running{s};
+      std::deque<TypedKey>& earlier;
+      ~Running() {
+        s.handler_running = false;
+        s.type_ahead.insert(s.type_ahead.begin(), std::make_move_iterator(earlier.begin()),
+                            std::make_move_iterator(earlier.end()));
+      }
+    } running{s, earlier};
     if (handler) handler();
     FunctionKeyState& after = s.function_keys[static_cast<std::size_t>(key)];
     if (after.enabled) after.held = false;
@@ -98,9 +125,24 @@ void deliver_events() {
   }
 }
 
-void begin_operation() {
+void begin_key_operation() {
   collect_keys(false);
   deliver_events();
+}
+
+void begin_operation() {
+  state().key_wait_streak = 0;
+  begin_key_operation();
+}
+
+bool press_due_before(const TypedKey& key) {
+  const ConsoleState& s = state();
+  if (s.handler_running) return false;
+  for (std::size_t k = 1; k <= 10; ++k) {
+    const FunctionKeyState& f = s.function_keys[k];
+    if (f.enabled && f.pending && !f.held && f.typed_after <= key.number) return true;
+  }
+  return false;
 }
 
 void idle_until(Duration deadline) {

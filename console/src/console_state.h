@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ struct FunctionKeyState {
   bool enabled = false;
   bool held = false;
   bool pending = false;
+  // While pending: the number of the first key typed after the press (see TypedKey). Keys
+  // numbered below it were typed before the press and go to the interrupted step.
+  std::uint64_t typed_after = 0;
+};
+
+// A key in the type-ahead buffer with its place in typing order, so that a function-key press
+// collected in the same burst is answered before the keys typed after it.
+struct TypedKey {
+  std::string text;
+  std::uint64_t number = 0;
 };
 
 inline constexpr std::size_t type_ahead_capacity = 64;
@@ -48,22 +59,29 @@ struct ConsoleState {
   int column = 1;  // 1 to width + 1 (pending wrap)
   bool cursor_visible = false;
   bool line_input_active = false;
-  int adapter = 0;  // 0 until first asked
+  int adapter = 0;                          // 0 until first asked
+  std::optional<CursorView> placed_cursor;  // shown instead of the print position's cursor
 
   // Input.
-  std::deque<std::string> type_ahead;
+  std::deque<TypedKey> type_ahead;
+  std::uint64_t keys_typed = 0;                      // the number the next typed key gets
   std::array<FunctionKeyState, 11> function_keys{};  // index 1-10
   bool handler_running = false;
   int lock_flags = 0;
+  bool break_trapped = false;
   std::vector<HostKey> incoming;
   long scroll_count = 0;   // window scrolls so far (line input follows its echo with it)
   int passive_streak = 0;  // consecutive operations that only looked for input or time
+  // Consecutive empty key reads with no console operation in between but check_events: the
+  // program does nothing but wait for a key.
+  int key_wait_streak = 0;
 
   // Random numbers.
   std::uint32_t random_state = 327680;
 
   // Leave-game confirmation.
   LeaveGameValues leave;
+  std::uint64_t leave_registration = 0;  // the LeaveGameRegistration in force; 0: none
   int saved_row = 1;
   int saved_column = 1;
 
@@ -73,6 +91,8 @@ struct ConsoleState {
 
 // The running program's console; fails when no program runs.
 [[nodiscard]] ConsoleState& state();
+// The running program's console, or null when no program runs.
+[[nodiscard]] ConsoleState* running_console();
 [[nodiscard]] inline Host& host() {
   return *state().host;
 }
@@ -80,11 +100,16 @@ struct ConsoleState {
 // The start of every console operation: collects keys and delivers pending function-key events
 // (unless a handler is running). Operations that only ask (cursor_row, read_cell) call it too.
 void begin_operation();
+// The same for read_key and check_events, which do not end a wait for a key.
+void begin_key_operation();
+// Whether a function-key press waits to be answered before `key`, which was typed after it.
+[[nodiscard]] bool press_due_before(const TypedKey& key);
 // Collects keys from the host into the type-ahead buffer and the function-key flags; no events.
 void collect_keys(bool waiting_for_key);
 // Shows the screen and sleeps until `deadline` (host time) or input, collecting keys; delivers
-// no events. Sound waits use it.
+// no events. Sound waits use it. `no_deadline` sleeps until input or a signal.
 void idle_until(Duration deadline);
+inline constexpr Duration no_deadline = Duration::max();
 // The cursor as the host shows it.
 [[nodiscard]] CursorView cursor_view();
 // A console operation that is not only a look at input or time ends a passive streak.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "utf8.h"
 
 namespace console {
 
@@ -83,6 +84,8 @@ static_assert(std::adjacent_find(reverse_table.begin(), reverse_table.end(),
                                  }) == reverse_table.end(),
               "every glyph but the blank stands for one code");
 
+}  // namespace
+
 void append_utf8(std::string& out, char32_t scalar) {
   const auto byte = [](char32_t value) { return static_cast<char>(value); };
   if (scalar < 0x80) {
@@ -90,15 +93,17 @@ void append_utf8(std::string& out, char32_t scalar) {
   } else if (scalar < 0x800) {
     out += byte(0xC0 | (scalar >> 6));
     out += byte(0x80 | (scalar & 0x3F));
-  } else {
-    // Every glyph of the table lies in the basic multilingual plane.
+  } else if (scalar < 0x10000) {
     out += byte(0xE0 | (scalar >> 12));
+    out += byte(0x80 | ((scalar >> 6) & 0x3F));
+    out += byte(0x80 | (scalar & 0x3F));
+  } else {
+    out += byte(0xF0 | (scalar >> 18));
+    out += byte(0x80 | ((scalar >> 12) & 0x3F));
     out += byte(0x80 | ((scalar >> 6) & 0x3F));
     out += byte(0x80 | (scalar & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t code) {
   return cp437_table[code];

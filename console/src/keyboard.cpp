@@ -16,8 +16,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A program polling read_key (or the clock) with nothing else in between is waiting; from the
-// second look on it sleeps this long at most, waking at once on input.
+// A program polling the keys and the clock with nothing else in between is waiting; from the
+// second look on it sleeps this long at most, waking at once on input. A program that only reads
+// keys sleeps until one comes (or a signal): nothing else it could see changes meanwhile.
 constexpr Duration poll_sleep = 10ms;
 
 FunctionKeyState& function_key(std::string_view operation, int key) {
@@ -61,18 +62,28 @@ std::string extended_key(int scan_code) {
 }
 
 std::string read_key() {
-  begin_operation();
+  begin_key_operation();
   ConsoleState& s = state();
   s.host->present(s.screen, cursor_view());
   if (s.type_ahead.empty()) {
     collect_keys(true);
     if (s.type_ahead.empty()) {
-      rest_if_polling();
-      if (s.type_ahead.empty()) return {};
+      if (s.key_wait_streak > 0) {
+        idle_until(no_deadline);
+      } else {
+        rest_if_polling();
+      }
     }
   }
+  // A press that came in one burst with the keys typed after it is answered before them.
+  while (!s.type_ahead.empty() && press_due_before(s.type_ahead.front())) deliver_events();
+  if (s.type_ahead.empty()) {
+    ++s.key_wait_streak;
+    return {};
+  }
   s.passive_streak = 0;
-  std::string key = std::move(s.type_ahead.front());
+  s.key_wait_streak = 0;
+  std::string key = std::move(s.type_ahead.front().text);
   s.type_ahead.pop_front();
   return key;
 }
@@ -82,6 +93,11 @@ std::string wait_key() {
     std::string key = read_key();
     if (!key.empty()) return key;
   }
+}
+
+void discard_type_ahead() {
+  begin_operation();
+  state().type_ahead.clear();
 }
 
 void on_function_key(int key, FunctionKeyHandler handler) {
@@ -103,9 +119,10 @@ void disable_function_key(int key) {
 }
 
 // Only delivers: a program's wait loops sleep in the read_key or timer_seconds they also call,
-// so check_events alone never stretches a step.
+// so check_events alone never stretches a step, and a loop of read_key and check_events is
+// still a plain wait for a key.
 void check_events() {
-  begin_operation();
+  begin_key_operation();
 }
 
 void set_keyboard_locks(int flags) {
@@ -116,6 +133,16 @@ void set_keyboard_locks(int flags) {
   s.lock_flags = flags;
   const bool caps_now = (flags & 64) != 0;
   if (caps_now != caps_before) s.host->caps_lock_changed(caps_now);
+}
+
+int keyboard_locks() {
+  begin_operation();
+  return state().lock_flags;
+}
+
+void trap_break(bool trapped) {
+  begin_operation();
+  state().break_trapped = trapped;
 }
 
 float timer_seconds() {

@@ -24,12 +24,24 @@ bool read_yes_no() {
 
 }  // namespace
 
-void use_leave_game(LeaveGameValues values) {
+LeaveGameRegistration use_leave_game(LeaveGameValues values) {
   begin_operation();
+  // Unique in the whole process, so a registration of an earlier run never matches a later one.
+  static std::uint64_t last_registration = 0;
   ConsoleState& s = state();
   s.saved_row = values.initial_saved_row;
   s.saved_column = values.initial_saved_column;
   s.leave = std::move(values);
+  s.leave_registration = ++last_registration;
+  return LeaveGameRegistration(s.leave_registration);
+}
+
+LeaveGameRegistration::~LeaveGameRegistration() {
+  ConsoleState* s = running_console();
+  // A later registration, a restart or the end of the run has replaced these values already.
+  if (s == nullptr || s->leave_registration != id_) return;
+  s->leave = LeaveGameValues{};
+  s->leave_registration = 0;
 }
 
 void confirm_leave_game() {

@@ -108,6 +108,8 @@ class Parser {
         int n = 0;
         if (!required(0, 84, n)) return false;
         const int dot_count = dots();
+        // A note number also sets the current octave, as the settings of a music string say:
+        // letter notes after it play in the note number's octave.
         if (n == 0) {
           pause(settings_.length, dot_count);
         } else {

@@ -48,11 +48,11 @@ std::uint8_t compute_attribute(int foreground, int background) {
   int back = background % 8;
   const int fore = foreground % 16;
   if (monochrome()) {
-    // Only black-on-white (reverse video) keeps its background on a monochrome display.
-    const bool reverse =
-        (foreground == 0 || foreground == 8 || foreground == 16 || foreground == 24) &&
-        (background == 7 || background == 15);
-    if (!reverse) back = 0;
+    // A monochrome display has no background colours: a dark text on any background shows as
+    // reverse video (so it stays readable), every other background turns black. Black on black
+    // stays hidden, as a program may hide a cell on purpose.
+    const bool dark = fore == 0 || fore == 8;
+    back = dark && back != 0 ? 7 : 0;
   }
   return static_cast<std::uint8_t>(blink + 16 * back + fore);
 }
@@ -171,6 +171,13 @@ void locate(std::optional<int> row, std::optional<int> column, std::optional<int
     s.column = width();  // a move of the row alone keeps the cursor on the screen
   }
   if (cursor_visible) s.cursor_visible = *cursor_visible == 1;
+}
+
+void place_cursor(std::optional<CursorView> cursor) {
+  begin_operation();
+  note_activity();
+  if (cursor) check_cell("place_cursor", cursor->row, cursor->column);
+  state().placed_cursor = cursor;
 }
 
 void set_colour(std::optional<int> foreground, std::optional<int> background,

@@ -17,6 +17,7 @@ void reset_for_restart(ConsoleState& s) {
   s.line_input_active = false;
   s.passive_streak = 0;
   s.leave = LeaveGameValues{};
+  s.leave_registration = 0;
   s.saved_row = 1;
   s.saved_column = 1;
   sound_reset();

@@ -4,8 +4,8 @@
 #include "console/sound.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "console/whole_number.h"
 #include "console_state.h"
 #include "failure.h"
 #include "music.h"
@@ -20,15 +20,6 @@ constexpr float ticks_limit = 65536.0f;
 constexpr float units_per_tick = 22.0f;
 // A player that answers zero while something is pending still gets the clock moved on.
 constexpr Duration least_wait = std::chrono::microseconds(1);
-
-// The nearest whole number, halves to even, whatever the floating-point environment says.
-int round_half_even(float value) {
-  const float below = std::floor(value);
-  const float fraction = value - below;
-  const bool odd = std::fmod(below, 2.0f) != 0.0f;
-  const float rounded = fraction > 0.5f || (fraction == 0.5f && odd) ? below + 1.0f : below;
-  return static_cast<int>(rounded);
-}
 
 void sleep_for_change(SoundPlayer& player) {
   idle_until(host().now() + std::max(player.time_to_next_change(), least_wait));

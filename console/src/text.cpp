@@ -12,6 +12,8 @@ namespace console {
 namespace {
 
 constexpr int max_text_length = 32767;
+// Larger than any text's count of digits, so sums of it with a digit position cannot overflow.
+constexpr long long exponent_limit = 1'000'000'000'000LL;
 
 bool is_skipped_space(char c) {
   return c == ' ' || c == '\t' || c == '\n';
@@ -70,10 +72,22 @@ ScannedNumber scan_decimal(std::string_view text, std::size_t pos) {
   std::string normal;
   bool point = false;
   bool digits = false;
+  // The power of ten of the first significant digit, before the written exponent: whether a
+  // value beyond the double range is too large or too small follows from it, not from the sign
+  // of the exponent ("2" and 308 zeros with "E-0" is too large).
+  long long leading_power = 0;
+  bool significant = false;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (is_digit(c)) {
       digits = true;
+      if (!point && (significant || c != '0')) {
+        if (significant) ++leading_power;
+        significant = true;
+      } else if (point && !significant) {
+        --leading_power;
+        significant = c != '0';
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -82,10 +96,11 @@ ScannedNumber scan_decimal(std::string_view text, std::size_t pos) {
     normal += c;
   }
   if (!digits) return result;
-  bool negative_exponent = false;
+  long long written_exponent = 0;
   if (pos < text.size() && (upper(text[pos]) == 'E' || upper(text[pos]) == 'D')) {
     std::size_t exponent_pos = pos + 1;
     std::string exponent = "e";
+    bool negative_exponent = false;
     if (exponent_pos < text.size() && (text[exponent_pos] == '+' || text[exponent_pos] == '-')) {
       negative_exponent = text[exponent_pos] == '-';
       exponent += text[exponent_pos];
@@ -95,7 +110,12 @@ ScannedNumber scan_decimal(std::string_view text, std::size_t pos) {
     if (exponent_pos < text.size() && is_digit(text[exponent_pos])) {
       for (; exponent_pos < text.size() && is_digit(text[exponent_pos]); ++exponent_pos) {
         exponent += text[exponent_pos];
+        // Far beyond any double either way; kept there so that it cannot overflow.
+        if (written_exponent < exponent_limit) {
+          written_exponent = written_exponent * 10 + (text[exponent_pos] - '0');
+        }
       }
+      if (negative_exponent) written_exponent = -written_exponent;
       normal += exponent;
       pos = exponent_pos;
     }
@@ -104,7 +124,9 @@ ScannedNumber scan_decimal(std::string_view text, std::size_t pos) {
       std::from_chars(normal.data(), normal.data() + normal.size(), result.value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
-    result.value = negative_exponent ? 0.0 : std::numeric_limits<double>::infinity();
+    // Out of range is either above the largest double or below the smallest one.
+    result.value =
+        leading_power + written_exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   if (negative) result.value = -result.value;
   result.end = pos;

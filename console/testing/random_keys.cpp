@@ -109,10 +109,11 @@ class RandomKeyHost final : public Host {
     if (pending_.empty()) plan_next();
     while (!pending_.empty()) {
       const Planned next = pending_.front();
-      const bool due = next.at_time ? now >= next.due : waiting_for_key;
+      const bool due = next.at_time ? now >= next.due : waiting_for_key || waited_;
       if (!due) break;
       out.push_back(next.key);
       ++report_.keys;
+      waited_ = false;
       pending_.pop_front();
       if (!next.burst) break;
     }
@@ -121,17 +122,25 @@ class RandomKeyHost final : public Host {
   Duration now() override { return inner_.now(); }
 
   void wait_until(Duration deadline) override {
-    // Keys typed "at a time" arrive in the middle of a wait, as they would on a machine.
-    if (!pending_.empty() && pending_.front().at_time && pending_.front().due < deadline) {
-      deadline = pending_.front().due;
+    // Keys typed "at a time" arrive in the middle of a wait, as they would on a machine. A wait
+    // without a deadline is a wait for a key (also when the key given last was one the program
+    // swallows, an enabled function key): a key typed "when waiting" comes a moment into it.
+    const bool waiting_for_key = deadline == Duration::max();
+    if (waiting_for_key) last_read_ = inner_.now();
+    if (pending_.empty()) plan_next();
+    if (!pending_.empty()) {
+      const Planned& next = pending_.front();
+      if (next.at_time && next.due < deadline) deadline = next.due;
+      if (!next.at_time && waiting_for_key) {
+        waited_ = true;
+        deadline = inner_.now() + 1ms;
+      }
     }
     inner_.wait_until(deadline);
-    if (keys_left_ > 0 || !pending_.empty()) {
-      if (inner_.now() - last_read_ > options_.key_bound) {
-        throw HostStop{1, "no key was read for " +
-                              std::to_string((inner_.now() - last_read_) / 1ms) +
-                              " ms of virtual time"};
-      }
+    // Also after the last key: the program must come back to a key read.
+    if (inner_.now() - last_read_ > options_.key_bound) {
+      throw HostStop{1, "no key was read for " + std::to_string((inner_.now() - last_read_) / 1ms) +
+                            " ms of virtual time"};
     }
   }
 
@@ -190,6 +199,7 @@ class RandomKeyHost final : public Host {
   CursorView cursor_;
   std::string screen_failure_;
   bool read_a_key_ = false;
+  bool waited_ = false;  // the program waited since the last key: a waiting key may come
 };
 
 }  // namespace

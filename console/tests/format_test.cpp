@@ -260,5 +260,40 @@ TEST(ConsoleFormatTool, OutputGoesThroughTheGlyphTable) {
   EXPECT_EQ(run.output, "[←[2J12]\n[£ 5]\n");
 }
 
+// Input that cannot be read and output that cannot be written are failures, never a silent 0.
+TEST(ConsoleFormatTool, ReadAndWriteErrorsFailWithTheReason) {
+  const std::string dir = ::testing::TempDir();
+  const std::string in_path = dir + "console_format_io.in";
+  const std::string err_path = dir + "console_format_io.err";
+  std::ofstream in(in_path, std::ios::binary);
+  for (int i = 0; i < 20000; ++i) in << "$$#,###.##\t" << i << '\n';
+  in.close();
+  struct Case {
+    const char* redirections;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"< /tmp > /dev/null", "cannot read standard input: Is a directory"},
+      {"<&- > /dev/null", "cannot read standard input: Bad file descriptor"},
+      {"< 'IN' > /dev/full", "cannot write standard output: No space left on device"},
+      {"< 'IN' >&-", "cannot write standard output: Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirections);
+    std::string redirections = c.redirections;
+    if (const auto at = redirections.find("IN"); at != std::string::npos) {
+      redirections.replace(at, 2, in_path);
+    }
+    const std::string command =
+        std::string("'") + CONSOLE_FORMAT_PATH + "' " + redirections + " 2> '" + err_path + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::ostringstream text;
+    text << std::ifstream(err_path, std::ios::binary).rdbuf();
+    EXPECT_EQ(text.str(), std::string("console-format: ") + c.message + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace console

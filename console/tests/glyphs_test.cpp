@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "utf8.h"
 
 namespace console {
 namespace {
@@ -85,6 +86,12 @@ TEST(Glyphs, TextsBecomeUtf8ThroughTheTable) {
                           "5"),
             "Price £5");
   EXPECT_EQ(cp437_to_utf8(""), "");
+}
+
+TEST(Utf8, OneToFourBytes) {
+  std::string text;
+  for (const char32_t u : {U'A', U'é', U'═', U'☺', U'\U0001F600'}) append_utf8(text, u);
+  EXPECT_EQ(text, "A\xC3\xA9\xE2\x95\x90\xE2\x98\xBA\xF0\x9F\x98\x80");
 }
 
 }  // namespace

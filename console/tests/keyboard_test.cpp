@@ -358,12 +358,11 @@ TEST(Random, SeedReplacesTheMiddleBitsAndRepeats) {
     });
   }
   EXPECT_EQ(first, second);
-  const std::uint32_t s = (0xC04200U * 214013U + 2531011U) & 0xFFFFFFU;
-  EXPECT_EQ(first[0], static_cast<float>(s) / 16777216.0F);
-  for (const float v : first) {
-    EXPECT_GE(v, 0.0F);
-    EXPECT_LT(v, 1.0F);
-  }
+  // The reference generator from state 0xC04200, worked out once outside the console.
+  const std::vector<float> expected = {7198915.0F / 16777216.0F, 12181626.0F / 16777216.0F,
+                                       484693.0F / 16777216.0F, 16384708.0F / 16777216.0F,
+                                       4236919.0F / 16777216.0F};
+  EXPECT_EQ(first, expected);
 }
 
 TEST(Restart, RunsTheProgramAgainKeepingScreenTypeAheadAndRandomState) {

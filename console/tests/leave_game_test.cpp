@@ -51,7 +51,7 @@ LeaveGameValues depth_charge_values(int& exits) {
 TEST(LeaveGame, HintOfTheOilGame) {
   int exits = 0;
   run_ended([&] {
-    use_leave_game(oil_values(exits));
+    const LeaveGameRegistration leave = use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     set_colour(14, 1);
     show_f10_hint();
@@ -73,7 +73,7 @@ TEST(LeaveGame, NoAnswerRestoresTheCursorAndTheWaitGoesOn) {
   int exits = 0;
   std::string key;
   run_ended(host, [&] {
-    use_leave_game(oil_values(exits));
+    const LeaveGameRegistration leave = use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
     set_colour(6, 0);
@@ -97,7 +97,7 @@ TEST(LeaveGame, YesRunsTheExitRoutine) {
   host.key(f10, 10ms, HeadlessHost::Delivery::at_time).type("Y");
   int exits = 0;
   const RunResult result = run_body(host, [&] {
-    use_leave_game(oil_values(exits));
+    const LeaveGameRegistration leave = use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
     pause_steps(100000);
@@ -114,7 +114,7 @@ TEST(LeaveGame, DepthChargeGameKeepsItsColourAndSkipsTheRestoreFromRow1) {
   host.key(f10).snapshot(asking).type("n").type("k");
   int exits = 0;
   run_ended(host, [&] {
-    use_leave_game(depth_charge_values(exits));
+    const LeaveGameRegistration leave = use_leave_game(depth_charge_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
     EXPECT_EQ(cursor_row(), 25);  // never saved: 0, 0
@@ -138,7 +138,7 @@ TEST(LeaveGame, DepthChargeGameRestoresACursorBelowRow1) {
   host.key(f10).type("N").type("k");
   int exits = 0;
   run_ended(host, [&] {
-    use_leave_game(depth_charge_values(exits));
+    const LeaveGameRegistration leave = use_leave_game(depth_charge_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
     locate(10, 33);
@@ -175,7 +175,8 @@ TEST(LeaveGame, TheCursorAfterANoAnswer) {
     int row = 0;
     int column = 0;
     run_ended(host, [&] {
-      use_leave_game(c.oil ? oil_values(exits) : depth_charge_values(exits));
+      const LeaveGameRegistration leave =
+          use_leave_game(c.oil ? oil_values(exits) : depth_charge_values(exits));
       on_function_key(10, confirm_leave_game);
       show_f10_hint();
       locate(c.row, c.column);
@@ -196,7 +197,7 @@ TEST(LeaveGame, AGameQuestionOnRow25IsReplacedByTheHintAndStillAnswered) {
   int exits = 0;
   std::string answer;
   run_ended(host, [&] {
-    use_leave_game(oil_values(exits));
+    const LeaveGameRegistration leave = use_leave_game(oil_values(exits));
     on_function_key(10, confirm_leave_game);
     show_f10_hint();
     locate(25, 30);
@@ -205,6 +206,34 @@ TEST(LeaveGame, AGameQuestionOnRow25IsReplacedByTheHintAndStillAnswered) {
   });
   EXPECT_EQ(answer, "y");
   EXPECT_TRUE(rows_are(host.screen(), 25, {std::string(23, ' ') + hint}));
+}
+
+// A game whose reader refers to its own record: once the record's scope has ended, F10 must not
+// reach the reader (it would read a record that is gone); the console's own reader answers.
+TEST(LeaveGame, TheValuesEndWithTheirRegistration) {
+  HeadlessHost host;
+  host.key(f10).type("n").type("k");
+  int exits = 0;
+  std::string key;
+  run_ended(host, [&] {
+    {
+      struct Game {
+        int questions = 0;
+      } game;
+      LeaveGameValues values = oil_values(exits);
+      values.yes_no_reader = [&game] {
+        ++game.questions;
+        return false;
+      };
+      const LeaveGameRegistration leave = use_leave_game(std::move(values));
+    }
+    on_function_key(10, confirm_leave_game);
+    show_f10_hint();
+    key = wait_key();
+  });
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(key, "k");
+  EXPECT_TRUE(text_at(host.screen(), 25, 24, hint));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,19 +26,22 @@ int total_units(const std::vector<SoundEntry>& entries) {
                          [](int sum, const SoundEntry& e) { return sum + e.units; });
 }
 
-TEST(NoteFrequency, OctaveSixTableHalvedAndRoundedHalfUp) {
-  EXPECT_EQ(note_frequency(2, 9), 440);  // A
-  EXPECT_EQ(note_frequency(2, 0), 262);  // C: 261.625
-  EXPECT_EQ(note_frequency(6, 11), 7902);
-  EXPECT_EQ(note_frequency(4, 0), 1047);  // 1046.5 rounds up
-  EXPECT_EQ(note_frequency(0, 0), 65);    // 65.40625
-  EXPECT_EQ(note_frequency(0, 9), 110);
-  EXPECT_EQ(note_frequency(3, 1), 554);  // 554.375
+// Every note of octaves 0-6, C to B: the octave-6 frequencies halved per octave down and
+// rounded half up, worked out once by hand and typed in.
+TEST(NoteFrequency, EveryNoteOfEveryOctave) {
+  constexpr int expected[7][12] = {
+      {65, 69, 73, 78, 82, 87, 93, 98, 104, 110, 117, 123},
+      {131, 139, 147, 156, 165, 175, 185, 196, 208, 220, 233, 247},
+      {262, 277, 294, 311, 330, 349, 370, 392, 415, 440, 466, 494},
+      {523, 554, 587, 622, 659, 699, 740, 784, 831, 880, 932, 988},
+      {1047, 1109, 1175, 1245, 1319, 1397, 1480, 1568, 1661, 1760, 1865, 1976},
+      {2093, 2218, 2350, 2489, 2637, 2794, 2960, 3136, 3323, 3520, 3730, 3951},
+      {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902},
+  };
   for (int octave = 0; octave <= 6; ++octave) {
     for (int note = 0; note < 12; ++note) {
       SCOPED_TRACE(testing::Message() << "octave " << octave << " note " << note);
-      const double exact = octave_6_hz[static_cast<std::size_t>(note)] / double(1 << (6 - octave));
-      EXPECT_EQ(note_frequency(octave, note), static_cast<int>(std::floor(exact + 0.5)));
+      EXPECT_EQ(note_frequency(octave, note), expected[octave][note]);
     }
   }
 }
@@ -102,7 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"note_number_1", "N1", {{65, 175}, {0, 25}}},
         NotationCase{"note_number_84", "N84", {{7902, 175}, {0, 25}}},
         NotationCase{"note_number_0_pause", "L8N0", {{0, 100}}},
-        NotationCase{"note_number_sets_octave", "N34C", {{440, 175}, {0, 25}, {262, 175}, {0, 25}}},
+        NotationCase{
+            "note_number_sets_octave", "O4 N13 C", {{131, 175}, {0, 25}, {131, 175}, {0, 25}}},
+        NotationCase{"note_number_sets_octave_after_o",
+                     "O2N84C",
+                     {{7902, 175}, {0, 25}, {4186, 175}, {0, 25}}},
+        NotationCase{"octave_command_after_note_number",
+                     "N13O4C",
+                     {{131, 175}, {0, 25}, {1047, 175}, {0, 25}}},
+        NotationCase{"note_number_dot", "N34.", {{440, 262}, {0, 37}}},
+        NotationCase{"note_number_two_dots", "L8N1..", {{65, 153}, {0, 21}}},
+        NotationCase{"note_number_0_dot", "N0.", {{0, 300}}},
         NotationCase{"legato", "MLC", {{1047, 200}}},
         NotationCase{"staccato", "MSC", {{1047, 150}, {0, 50}}},
         NotationCase{"back_to_normal", "MSMNC", {{1047, 175}, {0, 25}}},

@@ -52,6 +52,38 @@ TEST(TextToNumber, ReadsTheLeadingNumberAndIgnoresTheRest) {
   }
 }
 
+// Beyond the double range the value decides the direction, whatever the written exponent's sign.
+TEST(TextToNumber, BeyondTheDoubleRangeTheValueDecidesTheDirection) {
+  const std::string zeros_308(308, '0');
+  const std::string zeros_324(324, '0');
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {
+      {"2" + zeros_308 + "E-0", HUGE_VAL},
+      {"-2" + zeros_308 + "e-0", -HUGE_VAL},
+      {"2" + zeros_308 + "E-1", 2e307},
+      {"." + zeros_324 + "1", 0},
+      {"-." + zeros_324 + "1", 0},
+      {"." + zeros_324 + "1E+5", 1e-320},
+      {"." + zeros_324 + "1E+330", 1e5},
+      {".0001E+310", 1e306},
+      {".00001E+320", HUGE_VAL},
+      {"1000E-330", 0},
+      {"1E99999999999999999999999", HUGE_VAL},
+      {"1E-99999999999999999999999", 0},
+      {"0E99999999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.text.substr(0, 12) + "...\" of " + std::to_string(c.text.size()));
+    EXPECT_EQ(text_to_number(c.text), c.value);
+    double value = -99;
+    // Line input asks again for a value beyond every double; one too small reads as 0.
+    EXPECT_EQ(parse_whole_number(c.text, value), std::isfinite(c.value));
+  }
+}
+
 TEST(TextToNumber, ReadsHexadecimalAndOctal) {
   struct Case {
     const char* text;

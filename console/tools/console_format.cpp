@@ -4,12 +4,15 @@
 // as the console reads numbers and stored in single precision, as the programs store it. Each
 // output line is the number text, or what print_using prints for the picture, between [ and ].
 // A picture print_using refuses gives the console's error report line in its place. Exit status:
-// 0 when every picture was good, 1 otherwise.
+// 0 when every picture was good, 1 otherwise; 1 as well when standard input cannot be read or
+// standard output cannot be written, with the reason on standard error.
 //
 // Texts are code page 437 inside the console; the input is taken as UTF-8 where it is valid UTF-8
 // of a code page 437 glyph, and the output is written through the glyph table, so control bytes
 // in the input never reach a terminal as control sequences.
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -68,6 +71,11 @@ std::string to_cp437(std::string_view line) {
   return text;
 }
 
+int io_failure(std::string_view what, int error) {
+  std::cerr << "console-format: " << what << ": " << std::strerror(error) << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +112,12 @@ int main(int argc, char** argv) {
                 << '\n';
       all_good = false;
     }
+    if (!std::cout) break;  // the output is lost: reading on would only hide that
   }
+  const int read_error = std::cin.bad() ? errno : 0;
   std::cout.flush();
+  const int write_error = std::cout ? 0 : errno;
+  if (read_error != 0) return io_failure("cannot read standard input", read_error);
+  if (write_error != 0) return io_failure("cannot write standard output", write_error);
   return all_good ? 0 : 1;
 }

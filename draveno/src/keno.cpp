@@ -7,9 +7,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/whole_number.h"
 #include "draveno/keno.h"
 #include "keno_texts.h"
-#include "whole_number.h"
 
 namespace draveno {
 
@@ -85,7 +85,7 @@ void pick_spots(KenoGame& game) {
     console::locate(21, 5);
     console::input_line(texts::spots_question, game.spot_count_answer);
   } while (!is_spot_count(game.spot_count_answer));
-  game.spot_count = round_half_even(game.spot_count_answer);
+  game.spot_count = console::round_half_even(game.spot_count_answer);
 
   for (int k = 1; k <= game.spot_count; ++k) {
     do {
@@ -97,7 +97,7 @@ void pick_spots(KenoGame& game) {
       console::print_text(console::blank_text(28), End::newline);
     } while (!is_spot(game.spot_answer));
     // A number typed twice is simply picked again and counts once.
-    game.picked[static_cast<std::size_t>(round_half_even(game.spot_answer))] = true;
+    game.picked[static_cast<std::size_t>(console::round_half_even(game.spot_answer))] = true;
   }
 }
 
@@ -108,7 +108,7 @@ void show_number(int n) {
 
 void draw_numbers(KenoGame& game) {
   const double second = console::text_to_number(console::right_text(console::time_string(), 2));
-  console::seed_random(round_half_even(static_cast<float>(second)));
+  console::seed_random(console::round_half_even(static_cast<float>(second)));
   int drawn_count = 0;
   while (drawn_count < numbers_drawn) {
     // random_unit() is below 1, so the product stays below 80 and n within 1-80.
@@ -170,13 +170,18 @@ NextStep show_result(KenoGame& game) {
     console::print_number(n, End::newline);
     console::set_colour(6, 0);
   }
-  ++game.game_number;
-  console::locate(3, 72);
-  console::print_number(game.game_number, End::newline);
+  count_next_game(game);
   return game.new_spots ? NextStep::picking_spots : NextStep::drawing;
 }
 
 }  // namespace
+
+void count_next_game(KenoGame& game) {
+  ++game.game_number;
+  console::locate(3, 72);
+  // A double prints a whole number below 10^16 in the integer text: sign blank and digits.
+  console::print_number(static_cast<double>(game.game_number), End::newline);
+}
 
 void run() {
   KenoGame game;

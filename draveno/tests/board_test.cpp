@@ -1,11 +1,10 @@
-// The board's geometry and its lines, and the rounding of typed answers.
+// The board's geometry and its lines.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "board.h"
 #include "console/screen.h"
-#include "whole_number.h"
 
 namespace draveno {
 namespace {
@@ -74,22 +73,6 @@ TEST(BoardLines, LengthsFromColumn15) {
 TEST(BoardLines, TitleCentredIn51Columns) {
   EXPECT_EQ(board_line(10),
             std::string(11, ' ') + "* * *   V O S K A R I   * * *" + std::string(11, ' '));
-}
-
-TEST(WholeNumbers, NearestWithHalvesToEven) {
-  struct Case {
-    float value;
-    int whole;
-  };
-  const Case cases[] = {
-      {1.0f, 1},   {1.4f, 1},   {1.5f, 2},   {2.5f, 2},   {0.5f, 0},   {10.4f, 10},
-      {10.5f, 10}, {10.6f, 11}, {11.4f, 11}, {79.5f, 80}, {80.4f, 80}, {78.5f, 78},
-      {37.0f, 37}, {-1.5f, -2}, {-2.5f, -2}, {0.0f, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(round_half_even(c.value), c.whole);
-  }
 }
 
 }  // namespace

@@ -78,4 +78,27 @@ TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
   EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
 }
 
+// Without colours the legend stays readable: black on a colour shows as reverse video, and the
+// match sample blinks as the matches on the board do.
+TEST(KenoMonochromeEndToEnd, LegendInReverseVideo) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession::Options options;
+  options.environment.emplace_back("NO_COLOR=1");
+  TmuxSession session(options);
+  session.start_program(DRAVENO_PATH);
+  ASSERT_TRUE(session.wait_for_text("Do you want instructions (Y/N)?")) << session.capture();
+  session.send_key("n");
+  ASSERT_TRUE(session.wait_for_text("How many SPOTS (1-11)?", 5s)) << session.capture();
+
+  const std::vector<std::string> rows = lines_of(session.capture_with_escapes());
+  ASSERT_GE(rows.size(), 25U);
+  const std::string& legend = rows[24];
+  EXPECT_NE(legend.find("\x1b[7m your spot "), std::string::npos) << legend;
+  EXPECT_NE(legend.find("\x1b[7m drawn spot "), std::string::npos) << legend;
+  EXPECT_NE(legend.find("\x1b[5;7m a match"), std::string::npos) << legend;
+
+  session.send_key("C-c");
+  EXPECT_TRUE(session.wait_for_exit_status().has_value()) << session.capture();
+}
+
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,28 +87,32 @@ inline std::set<int> numbers_shown(const Screen& screen, std::initializer_list<i
   return numbers;
 }
 
-// The twenty numbers of each game when the games are seeded with `seconds` in turn, found with
-// the console's own generator the way the game draws: floor(unit * 80) + 1, numbers drawn
-// already skipped. Reseeding keeps part of the generator's state, so later games depend on the
-// earlier ones.
-inline std::vector<std::set<int>> draws_for_seconds(const std::vector<int>& seconds) {
-  std::vector<std::set<int>> draws;
-  HeadlessHost host;
-  console::run_headless(host, [&] {
-    for (const int second : seconds) {
-      std::set<int>& drawn = draws.emplace_back();
-      console::seed_random(second);
-      while (drawn.size() < 20) {
-        drawn.insert(static_cast<int>(std::floor(console::random_unit() * 80.0f)) + 1);
-      }
-    }
-  });
-  return draws;
-}
+// The twenty numbers the reference generator draws for a first game seeded with `second`, in the
+// order drawn, worked out once outside the game and typed in.
+struct ReferenceDraw {
+  int second;
+  std::array<int, 20> numbers;
+};
+inline constexpr std::array<ReferenceDraw, 5> first_game_draws{{
+    {0, {13, 77, 42, 48, 7, 55, 10, 66, 47, 70, 62, 38, 8, 19, 16, 76, 57, 28, 9, 14}},
+    {17, {34, 26, 50, 12, 79, 8, 3, 72, 80, 41, 58, 25, 27, 35, 69, 17, 76, 63, 30, 57}},
+    {37, {35, 59, 3, 79, 21, 1, 16, 58, 43, 69, 65, 48, 30, 56, 76, 20, 75, 27, 2, 19}},
+    {38, {16, 51, 57, 64, 27, 19, 12, 76, 50, 24, 33, 31, 29, 43, 59, 74, 13, 40, 3, 54}},
+    {59, {29, 16, 74, 35, 46, 3, 13, 56, 2, 10, 68, 9, 52, 77, 39, 75, 53, 47, 44, 69}},
+}};
 
-// The twenty numbers of the first game, seeded with `second`.
+// A second game seeded with 41 after a first one seeded with 37: reseeding keeps part of the
+// generator's state, so it depends on the first.
+inline constexpr std::array<int, 20> second_game_after_37_seeded_41 = {
+    30, 80, 31, 25, 36, 59, 39, 29, 43, 79, 50, 45, 62, 58, 7, 47, 1, 74, 11, 6};
+
+// The twenty numbers of the first game, seeded with `second` (one of the typed-in seconds).
 inline std::set<int> draw_for_second(int second) {
-  return draws_for_seconds({second}).front();
+  for (const ReferenceDraw& draw : first_game_draws) {
+    if (draw.second == second) return {draw.numbers.begin(), draw.numbers.end()};
+  }
+  ADD_FAILURE() << "no reference draw for second " << second;
+  return {};
 }
 
 // Numbers 1-80 that are not in `drawn`, the first `count` of them.

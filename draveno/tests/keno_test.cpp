@@ -314,8 +314,9 @@ TEST(KenoGame, PlaySameShowsTheSpotsBeforeTheDrawAndCountsTheSecondGame) {
   const int matches = static_cast<int>(numbers_shown(replayed, {match}).size());
   EXPECT_TRUE(rows_are(replayed, 21, {result_row(matches, "3"), choices_row}));
   // Seeded with 41: 37 and the four seconds of the first draw's pauses.
-  const std::set<int> second_draw = draws_for_seconds({37, 41})[1];
-  EXPECT_EQ(numbers_shown(replayed, {drawn_number, match}), second_draw);
+  EXPECT_EQ(
+      numbers_shown(replayed, {drawn_number, match}),
+      std::set<int>(second_game_after_37_seeded_41.begin(), second_game_after_37_seeded_41.end()));
 }
 
 // Before the next draw only columns 16-66 of rows 21 and 22 are blanked: the end of a longer
@@ -510,15 +511,41 @@ INSTANTIATE_TEST_SUITE_P(Times, KenoSeed,
                                            SeedCase{10, 0, 37, 50, 38}, SeedCase{8, 30, 0, 0, 0},
                                            SeedCase{8, 30, 59, 0, 59}));
 
+// The board as the game draws it when seeded at `second`, with 8 as the one spot.
+std::set<int> game_draw(int second) {
+  KenoRun game;
+  game.host.set_time_of_day(8, 30, second, 0);
+  Screen result;
+  game.host.type("n");
+  game.answer("1").answer("8").host.snapshot(result).type("q");
+  EXPECT_EQ(game.run().outcome, RunOutcome::ended);
+  return numbers_shown(result, {drawn_number, match});
+}
+
 TEST(KenoDraw, DifferentSecondsDrawDifferentNumbers) {
-  EXPECT_NE(draw_for_second(37), draw_for_second(38));
-  EXPECT_NE(draw_for_second(0), draw_for_second(59));
-  for (const int second : {0, 17, 37, 59}) {
-    const std::set<int> drawn = draw_for_second(second);
-    EXPECT_EQ(drawn.size(), 20U);
-    EXPECT_GE(*drawn.begin(), 1);
-    EXPECT_LE(*drawn.rbegin(), 80);
+  EXPECT_NE(game_draw(37), game_draw(38));
+  EXPECT_NE(game_draw(0), game_draw(59));
+}
+
+// The numbers come up in the order the generator gives them, each once: the board after every
+// drawn number.
+TEST(KenoDraw, NumbersComeUpInTheOrderDrawn) {
+  KenoRun game;
+  game.host.set_time_of_day(8, 30, 17, 0);
+  game.host.type("n");
+  game.answer("1").answer("8");
+  game.host.type("q");
+  RecordingHost recording(game.host);
+  ASSERT_EQ(console::run_program(recording, {"draveno"}, draveno::run).outcome, RunOutcome::ended);
+  std::vector<int> order;
+  std::set<int> shown;
+  for (const Screen& frame : recording.frames) {
+    for (const int n : numbers_shown(frame, {drawn_number, match})) {
+      if (shown.insert(n).second) order.push_back(n);
+    }
   }
+  const std::array<int, 20>& expected = first_game_draws[1].numbers;  // second 17
+  EXPECT_EQ(order, std::vector<int>(expected.begin(), expected.end()));
 }
 
 TEST(KenoDraw, PausesFourHundredStepsAfterEveryNumber) {
@@ -530,6 +557,71 @@ TEST(KenoDraw, PausesFourHundredStepsAfterEveryNumber) {
   game.host.type("\r").then([&](const Screen&) { after = game.host.elapsed(); }).type("q");
   ASSERT_EQ(game.run().outcome, RunOutcome::ended);
   EXPECT_EQ(after - before, 20 * 400 * console::pause_step);
+}
+
+// On a monochrome display the legend, the spots, the drawn numbers and the matches stay visible:
+// black on a colour shows in reverse video (blinking for the matches), never black on black.
+TEST(KenoMonochrome, LegendSpotsDrawnNumbersAndMatchesAreVisible) {
+  constexpr int reverse = 0x70;
+  constexpr int blinking_reverse = 0xF0;
+  const std::vector<int> spots = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  KenoRun game;
+  game.host.set_adapter(1);
+  Screen result;
+  game.host.type("n");
+  game.answer("11");
+  for (const int n : spots) game.answer(std::to_string(n));
+  game.host.snapshot(result).type("p");
+  RecordingHost recording(game.host);
+  game.host.type("q");
+  ASSERT_EQ(console::run_program(recording, {"draveno"}, draveno::run).outcome, RunOutcome::ended);
+
+  EXPECT_TRUE(attribute_at(result, 25, 22, 11, reverse));
+  EXPECT_TRUE(attribute_at(result, 25, 35, 12, reverse));
+  EXPECT_TRUE(attribute_at(result, 25, 49, 9, blinking_reverse));
+
+  const std::set<int> matched = numbers_shown(result, {blinking_reverse});
+  const std::set<int> drawn_only = numbers_shown(result, {reverse});
+  EXPECT_FALSE(matched.empty());
+  for (const int n : matched) EXPECT_TRUE(as_set(spots).contains(n)) << n;
+  EXPECT_EQ(matched.size() + drawn_only.size(), 20U);
+  EXPECT_EQ(numbers_shown(result, {plain}).size(), 60U);
+
+  // Playing the same spots again shows them before the first number is drawn.
+  const auto second_game = std::find_if(recording.frames.begin(), recording.frames.end(),
+                                        [](const Screen& s) { return s.at(3, 73).code == '2'; });
+  ASSERT_NE(second_game, recording.frames.end());
+  const std::set<int> highlighted = numbers_shown(*second_game, {reverse, blinking_reverse});
+  for (const int n : spots) EXPECT_TRUE(highlighted.contains(n)) << n;
+
+  // Nothing the game drew with text in it ended up black on black.
+  for (int row = 1; row <= console::screen_rows; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const console::Cell cell = result.at(row, column);
+      if (cell.code == ' ' || cell.code == 0) continue;
+      EXPECT_NE(cell.attribute & 0x77, 0) << row << "," << column;
+    }
+  }
+}
+
+// A long evening: the counter goes on past 32767, printed as the same integer text, and the game
+// goes on.
+TEST(KenoCounter, CountsOnPastThe16BitRange) {
+  HeadlessHost host;
+  KenoGame game;
+  const RunResult result = console::run_headless(host, [&] {
+    game.game_number = 32766;
+    count_next_game(game);
+    EXPECT_TRUE(text_at(console::current_screen(), 3, 72, " 32767 "));
+    count_next_game(game);
+    EXPECT_TRUE(text_at(console::current_screen(), 3, 72, " 32768 "));
+    game.game_number = 99998;
+    count_next_game(game);
+    EXPECT_TRUE(text_at(console::current_screen(), 3, 72, " 99999 "));
+    count_next_game(game);
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::ended);
+  EXPECT_TRUE(text_at(host.screen(), 3, 72, " 100000 "));
 }
 
 }  // namespace

@@ -79,14 +79,6 @@ bool is_digit(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
 }
 
-std::string wait_for_key() {
-  for (;;) {
-    std::string key = console::read_key();
-    if (!key.empty()) return key;
-    console::check_events();
-  }
-}
-
 }  // namespace
 
 void draw_county_map(const OilGame& game) {
@@ -111,12 +103,8 @@ void pick_drill_site(OilGame& game) {
     console::print_text("Please Pick A Drill Site.");
     console::set_colour(3, 0);
 
-    std::string letter;
-    for (;;) {
-      letter = console::read_key();
-      if (is_row_letter(letter)) break;
-      console::check_events();
-    }
+    std::string letter = wait_for_key();
+    while (!is_row_letter(letter)) letter = wait_for_key();
     if (letter[0] >= 'a') letter[0] = static_cast<char>(letter[0] - 32);
     const int row = letter[0] - 'A';
     console::print_text("  " + letter);

@@ -22,11 +22,6 @@ constexpr int max_tries = 3;
 
 enum class Next { drill_step, deeper_question, new_test_depth, show, dry_hole, strike, stop };
 
-void blank_line(int row) {
-  console::locate(row, 1);
-  console::print_spaces(79);
-}
-
 // floor(random_unit * n) as a whole number 0 .. n - 1.
 int draw_below(int n) {
   const float scaled = console::random_unit() * static_cast<float>(n);

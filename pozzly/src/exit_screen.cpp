@@ -1,5 +1,6 @@
 // The exit screen, then the end of the program (no wait for a key: the advertisement stays
 // standing above the command prompt).
+#include "console/advert.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "exit_screen_copy.h"
@@ -17,16 +18,6 @@ void empty_lines(int count) {
   for (int i = 0; i < count; ++i) print_line("");
 }
 
-void print_highlights(int row) {
-  for (const ExitHighlight& word : exit_highlights) {
-    if (word.row != row) continue;
-    console::locate(word.row, word.column);
-    console::set_colour(word.colour, 0);
-    print_line(word.text);
-  }
-  console::set_colour(7, 0);
-}
-
 }  // namespace
 
 void show_exit_screen() {
@@ -39,10 +30,7 @@ void show_exit_screen() {
   console::set_colour(7, 0);
   empty_lines(1);
 
-  for (const ExitBodyLine& line : exit_body_lines) {
-    print_line(line.text);
-    print_highlights(line.row);
-  }
+  console::print_advert_body(exit_first_body_row, exit_body_lines, exit_highlights);  // rows 3-7
   empty_lines(1);
   print_line(exit_order_line);
   empty_lines(1);

@@ -5,19 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "console/advert.h"
+
 namespace pozzly {
 
-struct ExitBodyLine {
-  int row = 0;
-  std::string_view text;  // blanks where the highlighted words go
-};
-
-struct ExitHighlight {
-  int row = 0;
-  int column = 0;
-  int colour = 0;
-  std::string_view text;
-};
+using console::AdvertHighlight;
 
 inline constexpr std::string_view exit_headline =
     "                    THE BURROWBACK DESK MOUSE BY WRENFIELD!";
@@ -28,28 +20,31 @@ inline constexpr std::string_view exit_headline =
 //    plugs right in, and uses no driver card. The Doodlewick drawing tool is thrown
 //    in free to draw, shade, highlight or fill in color with one click. It also has
 //    hot keys for the menus of any text mode program which reads arrow keys.
-inline constexpr std::array<ExitBodyLine, 5> exit_body_lines{{
-    {3, "Give      hand a rest and order                          , the two-key pointing"},
-    {4, "device with a curved shell and two                                         . It"},
-    {5, "                 and uses no        card. The Doodlewick drawing tool is       "},
-    {6, "            draw, shade,           or               with one click.            "},
-    {7, "          for the menus of any text mode program which reads arrow keys."},
+inline constexpr int exit_first_body_row = 3;
+
+// Rows 3-7, blanks where the highlighted words go.
+inline constexpr std::array<std::string_view, 5> exit_body_lines{{
+    "Give      hand a rest and order                          , the two-key pointing",
+    "device with a curved shell and two                                         . It",
+    "                 and uses no        card. The Doodlewick drawing tool is       ",
+    "            draw, shade,           or               with one click.            ",
+    "          for the menus of any text mode program which reads arrow keys.",
 }};
 
-inline constexpr std::array<ExitHighlight, 13> exit_highlights{{
-    {3, 6, 12, "your"},
-    {3, 33, 15, "the Burrowback Desk Mouse"},
-    {4, 36, 11, "quiet buttons,"},
-    {4, 51, 12, "sealed ball"},
-    {4, 63, 9, "and soft feet"},
-    {5, 2, 10, "plugs right in,"},
-    {5, 30, 13, "driver"},
-    {5, 74, 15, "thrown"},
-    {6, 2, 15, "in free to"},
-    {6, 26, 15, "highlight"},
-    {6, 39, 14, "fill in color"},
-    {6, 69, 15, "It also has"},
-    {7, 2, 15, "hot keys"},
+inline constexpr std::array<AdvertHighlight, 13> exit_highlights{{
+    {3, 6, 12, false, "your"},
+    {3, 33, 15, false, "the Burrowback Desk Mouse"},
+    {4, 36, 11, false, "quiet buttons,"},
+    {4, 51, 12, false, "sealed ball"},
+    {4, 63, 9, false, "and soft feet"},
+    {5, 2, 10, false, "plugs right in,"},
+    {5, 30, 13, false, "driver"},
+    {5, 74, 15, false, "thrown"},
+    {6, 2, 15, false, "in free to"},
+    {6, 26, 15, false, "highlight"},
+    {6, 39, 14, false, "fill in color"},
+    {6, 69, 15, false, "It also has"},
+    {7, 2, 15, false, "hot keys"},
 }};
 
 inline constexpr std::string_view exit_order_line =
@@ -83,34 +78,17 @@ constexpr bool starts_with_blanks(std::string_view text, std::size_t blanks) {
   return text[blanks] != ' ';
 }
 
-// Every highlight lies on a body line, over blanks only.
-constexpr bool highlights_fit_gaps() {
-  for (const ExitHighlight& word : exit_highlights) {
-    bool on_a_line = false;
-    for (const ExitBodyLine& line : exit_body_lines) {
-      if (line.row != word.row) continue;
-      on_a_line = true;
-      const auto first = static_cast<std::size_t>(word.column - 1);
-      if (first + word.text.size() > line.text.size()) return false;
-      for (std::size_t i = 0; i < word.text.size(); ++i) {
-        if (line.text[first + i] != ' ') return false;
-      }
-    }
-    if (!on_a_line) return false;
-  }
-  return true;
-}
-
+// Four body lines of 79 characters, the fifth of 72.
 constexpr bool body_lengths_fit() {
-  for (const ExitBodyLine& line : exit_body_lines) {
-    if (line.text.size() != (line.row == 7 ? 72U : 79U)) return false;
+  for (std::size_t i = 0; i < exit_body_lines.size(); ++i) {
+    if (exit_body_lines[i].size() != (i + 1 == exit_body_lines.size() ? 72U : 79U)) return false;
   }
   return true;
 }
 
 static_assert(exit_headline.size() == 59 && starts_with_blanks(exit_headline, 20));
 static_assert(body_lengths_fit());
-static_assert(highlights_fit_gaps());
+static_assert(console::highlights_fit_gaps(exit_first_body_row, exit_body_lines, exit_highlights));
 static_assert(exit_order_line.size() == 76);
 static_assert(exit_address_lines[0].size() == 47 && starts_with_blanks(exit_address_lines[0], 26));
 static_assert(exit_address_lines[1].size() == 47 && starts_with_blanks(exit_address_lines[1], 26));

@@ -8,32 +8,13 @@
 namespace pozzly {
 
 namespace {
-
 constexpr float loan = 1'000'000.0F;
-constexpr int frame_shade = 177;
-
-void print_at(int row, int column, std::string_view text) {
-  console::locate(row, column);
-  console::print_text(text, console::End::newline);
-}
-
-// In the colour current on entry: the frame shows where the game ended.
-void draw_frame() {
-  console::locate(1, 15);
-  console::print_text(console::repeat_char(50, frame_shade), console::End::newline);
-  for (int row = 2; row <= 22; ++row) {
-    print_at(row, 15, console::char_of_code(frame_shade));
-    print_at(row, 64, console::char_of_code(frame_shade));
-  }
-  console::locate(23, 15);
-  console::print_text(console::repeat_char(50, frame_shade));
-}
-
 }  // namespace
 
 void show_final_statement(OilGame& game) {
   console::clear_screen();
-  draw_frame();
+  // In the colour current on entry: the frame shows where the game ended.
+  draw_statement_frame(15, 50);
 
   console::set_colour(3, 0);
   print_at(2, 26, "***** FINAL  STATEMENT *****");

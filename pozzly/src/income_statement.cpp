@@ -10,27 +10,10 @@ namespace {
 constexpr float oil_price_per_barrel_year = 9000.0F;
 constexpr float gas_price_per_cubic_foot_year = 2.1F;  // the single-precision 2.0999999
 constexpr double reserves_per_income = 5.0;
-constexpr int frame_shade = 177;
 
 void print_money_at(int row, int column, float amount) {
   console::locate(row, column);
   console::print_using(money_picture, amount, console::End::newline);
-}
-
-void print_at(int row, int column, std::string_view text) {
-  console::locate(row, column);
-  console::print_text(text, console::End::newline);
-}
-
-void draw_frame() {
-  console::locate(1, 20);
-  console::print_text(console::repeat_char(40, frame_shade), console::End::newline);
-  for (int row = 2; row <= 22; ++row) {
-    print_at(row, 20, console::char_of_code(frame_shade));
-    print_at(row, 59, console::char_of_code(frame_shade));
-  }
-  console::locate(23, 20);
-  console::print_text(console::repeat_char(40, frame_shade));
 }
 
 }  // namespace
@@ -41,7 +24,7 @@ void show_income_statement(OilGame& game) {
 
   console::set_colour(3, 0);
   console::clear_screen();
-  draw_frame();
+  draw_statement_frame(20, 40);
 
   print_at(2, 26, "***** INCOME STATEMENT *****");
   print_at(3, 21, console::repeat_char(38, 205));

@@ -10,9 +10,17 @@ namespace {
 constexpr long pause_length_steps = 4000;
 }  // namespace
 
+std::string wait_for_key() {
+  for (;;) {
+    std::string key = console::read_key();
+    if (!key.empty()) return key;
+    console::check_events();
+  }
+}
+
 void read_yes_no(OilGame& game) {
   for (;;) {
-    const std::string key = console::read_key();
+    const std::string key = wait_for_key();
     if (key == "Y" || key == "y") {
       game.yes_answer = true;
       game.no_answer = false;
@@ -23,12 +31,11 @@ void read_yes_no(OilGame& game) {
       game.yes_answer = false;
       return;
     }
-    console::check_events();
   }
 }
 
 void wait_for_any_key() {
-  while (console::read_key().empty()) console::check_events();
+  (void)wait_for_key();
 }
 
 void pause() {

@@ -66,10 +66,18 @@ void seed_generator();
 void show_title_screen(OilGame& game);
 void show_exit_screen();
 
-// Keys and pauses.
+// Keys and pauses. Every wait lets the console deliver F10 at each pass.
 void read_yes_no(OilGame& game);
+[[nodiscard]] std::string wait_for_key();  // the next key, an extended key included
 void wait_for_any_key();
 void pause();
+
+// Drawing steps of several screens.
+void print_at(int row, int column, std::string_view text);  // the text, then a newline
+void blank_line(int row);                                   // 79 blanks from column 1
+// The shaded frame of the statements: rows 1 and 23 across `width` columns from `left_column`,
+// rows 2-22 at its two edge columns, in the current colour.
+void draw_statement_frame(int left_column, int width);
 
 // The county.
 void generate_site_field(OilGame& game);

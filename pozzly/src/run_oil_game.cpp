@@ -18,7 +18,7 @@ void swallow_function_keys() {
   }
 }
 
-void use_oil_game_leave_values(OilGame& game) {
+console::LeaveGameRegistration use_oil_game_leave_values(OilGame& game) {
   console::LeaveGameValues values;
   values.clear_blanks = 79;
   values.question_foreground = 15;
@@ -35,7 +35,7 @@ void use_oil_game_leave_values(OilGame& game) {
     read_yes_no(game);
     return game.yes_answer;
   };
-  console::use_leave_game(std::move(values));
+  return console::use_leave_game(std::move(values));
 }
 
 void ask_play_again(OilGame& game) {
@@ -67,7 +67,8 @@ void run_oil_game() {
 
   console::set_text_width(80);
   console::set_colour(3, 0, 0);
-  use_oil_game_leave_values(game);
+  // Its reader refers to this game: the registration ends with it, before the game is gone.
+  const console::LeaveGameRegistration leave = use_oil_game_leave_values(game);
   console::hide_key_labels();
   console::locate(1, 1, 0);
 

@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t depth_entry_kept = 6;  // a key is kept while at most this many are held
 
-void blank_line(int row) {
-  console::locate(row, 1);
-  console::print_spaces(79);
-}
-
 bool is_enter(const std::string& key) {
   return key == "\r";
 }
@@ -31,11 +26,7 @@ bool is_rub_out(const std::string& key) {
 void edit_depth_entry(WellState& well) {
   well.depth_entry.clear();
   for (;;) {
-    const std::string key = console::read_key();
-    if (key.empty()) {
-      console::check_events();
-      continue;
-    }
+    const std::string key = wait_for_key();
     if (is_enter(key)) return;
     if (is_rub_out(key)) {
       if (!well.depth_entry.empty()) {

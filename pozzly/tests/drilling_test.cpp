@@ -4,8 +4,6 @@
 
 #include <array>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "console/screen_expect.h"
 #include "game_harness.h"
 #include "pozzly/pozzly.h"
-#include "production_table.h"
 
 namespace pozzly::testing {
 namespace {
@@ -95,13 +92,17 @@ TEST(Rig, CellsOverTheGroundLine) {
 
 // No show at 4500, a show at 5000: the second draw decides the show, the third the production
 // pair and the fourth the operating cost. The deeper test changes the costs and nothing else.
+// Worked by hand from the reference game of second 12, site A2 (class 1): draws 3982898 (entry
+// 10: no show), 11244589 (entry 27: grade 4), 448060 (pair 1: 0 barrels, 75 thousand cubic
+// feet) and 11406351 (k = 50: $2,400 operating cost).
 TEST(DeeperTest, StrikeAtTheNewDepth) {
   const auto scenario = find_scenario(1, [](const auto& draws, std::size_t at) {
     return show_grade_of(draws[at], 1) == 1 && show_grade_of(draws[at + 1], 1) > 1;
   });
   ASSERT_TRUE(scenario);
-  const std::vector<float>& draws = scenario->forecast.draws;
-  const std::size_t at = scenario->draw;
+  ASSERT_EQ(scenario->second, 12);
+  ASSERT_EQ(scenario->site, 2);
+  ASSERT_TRUE(scenario->given_up_sites.empty());
   std::vector<std::string> keys = keys_to_drill(*scenario);
   keys.emplace_back("Y");
   for (const std::string& key : typed("5000\r")) keys.push_back(key);
@@ -115,35 +116,17 @@ TEST(DeeperTest, StrikeAtTheNewDepth) {
   keys.emplace_back("Y");
   const Replay strike = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(strike.screen), Stage::strike) << strike.screen.to_utf8();
-  const int grade = show_grade_of(draws[at + 1], 1);
-  const int pair = pair_of(draws[at + 2]);
-  const ProductionPair expected =
-      production_table[0][static_cast<std::size_t>(grade - 1)][static_cast<std::size_t>(pair)];
-  char oil[32];
-  std::snprintf(oil, sizeof oil, " %3d ", expected.oil_barrels);
-  EXPECT_TRUE(text_at(strike.screen, 24, 19, cat({"Well Will Produce", oil})));
-  const int gas = expected.gas_thousand_cubic_feet * 1000;
-  char gas_text[32];
-  if (gas >= 1'000'000) {
-    std::snprintf(gas_text, sizeof gas_text, " %d,%03d,%03d ", gas / 1'000'000, gas / 1000 % 1000,
-                  gas % 1000);
-  } else if (gas >= 1000) {
-    std::snprintf(gas_text, sizeof gas_text, " %5d,%03d ", gas / 1000, gas % 1000);
-  } else {
-    std::snprintf(gas_text, sizeof gas_text, " %9d ", gas);
-  }
-  EXPECT_TRUE(text_at(strike.screen, 25, 19, gas_text));
+  EXPECT_TRUE(text_at(strike.screen, 24, 19, "Well Will Produce   0 Barrels Of Oil Per Day"));
+  EXPECT_TRUE(text_at(strike.screen, 25, 19, "    75,000 Cubic Feet Of Natural Gas Per Day"));
 
   keys.emplace_back(" ");
   const Replay income = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(income.screen), Stage::income);
-  const int k = static_cast<int>(std::floor(draws[at + 3] * 75.0F));
-  char operating[32];
-  std::snprintf(operating, sizeof operating, "     $%d,%03d.00", (1800 + 12 * k) / 1000,
-                (1800 + 12 * k) % 1000);
   EXPECT_TRUE(text_at(income.screen, 6, 40, "   $135,000.00"));
   EXPECT_TRUE(text_at(income.screen, 7, 40, "    $50,000.00"));
-  EXPECT_TRUE(text_at(income.screen, 8, 40, operating));
+  EXPECT_TRUE(text_at(income.screen, 8, 40, "     $2,400.00"));
+  EXPECT_TRUE(text_at(income.screen, 12, 40, "         $0.00"));
+  EXPECT_TRUE(text_at(income.screen, 13, 40, "   $157,500.00"));
 }
 
 // The editor's two messages, each seen during its pause (F10 opens the leave question there, so
@@ -231,57 +214,54 @@ TEST(DepthEditor, EntryGoesOnAfterADeclinedLeaveQuestion) {
   EXPECT_EQ(row_text(r.screen, 25), cat({blanks(23), " Strike <F10> To Leave This Game"}));
 }
 
-// money_picture's text for the amounts these tests meet (below $100 million).
-std::string money(float amount) {
-  const auto cents = std::llround(std::fabs(static_cast<double>(amount)) * 100);
-  std::string digits = std::to_string(cents / 100);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-    digits.insert(static_cast<std::size_t>(i), ",");
-  }
-  char cent_text[8];
-  std::snprintf(cent_text, sizeof cent_text, ".%02lld", cents % 100);
-  const std::string text = cat({amount < 0 ? "-" : "", "$", digits, cent_text});
-  return cat({blanks(14 - text.size()), text});
-}
-
 // A strike at the target depth of each depth class: the show grade picks the production row of
-// that class, the next draw its pair.
+// that class, the next draw its pair. Worked by hand from the reference games: second 2, site A4
+// (class 1): entry 20, grade 3, pair 6 (6/114); second 6, site A2 (class 2) and site E0 (class
+// 3): entry 34, grade 4 in class 2 and 2 in class 3, pair 10 (49/0 and 105/2200).
+struct DepthClassStrike {
+  int depth_class;
+  int second;
+  int site;
+  const char* show_line;
+  const char* fracture_cost;
+  const char* drilling_cost;
+  const char* oil_income;
+  const char* gas_income;
+};
+
 TEST(Strike, EachDepthClassDrawsFromItsOwnRows) {
-  for (int depth_class = 1; depth_class <= 3; ++depth_class) {
-    SCOPED_TRACE(depth_class);
-    const auto scenario =
-        find_scenario(depth_class, [depth_class](const auto& draws, std::size_t at) {
-          return show_grade_of(draws[at], depth_class) > 1;
-        });
+  const DepthClassStrike cases[] = {
+      {1, 2, 4, "Oil And GAS Show At  4500  Feet", "    $45,000.00", "   $120,000.00",
+       "    $54,000.00", "   $239,399.98"},
+      {2, 6, 2, "Oil And GAS Show At  8000  Feet", "    $80,000.00", "   $225,000.00",
+       "   $441,000.00", "         $0.00"},
+      {3, 6, 40, "Oil And GAS Show At 11000  Feet", "   $110,000.00", "   $315,000.00",
+       "   $945,000.00", " $4,620,000.00"},
+  };
+  for (const DepthClassStrike& c : cases) {
+    SCOPED_TRACE(c.depth_class);
+    const auto scenario = find_scenario(c.depth_class, [&c](const auto& draws, std::size_t at) {
+      return show_grade_of(draws[at], c.depth_class) > 1;
+    });
     ASSERT_TRUE(scenario);
-    const std::vector<float>& draws = scenario->forecast.draws;
-    const std::size_t at = scenario->draw;
-    const int grade = show_grade_of(draws[at], depth_class);
-    const ProductionPair expected =
-        production_table[static_cast<std::size_t>(depth_class - 1)][static_cast<std::size_t>(
-            grade - 1)][static_cast<std::size_t>(pair_of(draws[at + 1]))];
-    const float top = static_cast<float>(scenario->zone_top());
-    const float depth = top + 500.0F;
+    ASSERT_EQ(scenario->second, c.second);
+    ASSERT_EQ(scenario->site, c.site);
+    ASSERT_TRUE(scenario->given_up_sites.empty());
 
     std::vector<std::string> keys = keys_to_drill(*scenario);
     const Replay fracture = replay(scenario->second, keys);
     ASSERT_EQ(stage_of(fracture.screen), Stage::fracture) << fracture.screen.to_utf8();
-    char depth_text[16];
-    std::snprintf(depth_text, sizeof depth_text, " %5d  ", static_cast<int>(depth));
-    EXPECT_EQ(row_text(fracture.screen, 23),
-              cat({blanks(26), "Oil And GAS Show At", depth_text, "Feet"}));
-    EXPECT_TRUE(text_at(fracture.screen, 24, 27, cat({"Fracture Cost Is", money(10 * depth)})));
+    EXPECT_EQ(row_text(fracture.screen, 23), cat({blanks(26), c.show_line}));
+    EXPECT_TRUE(text_at(fracture.screen, 24, 27, cat({"Fracture Cost Is", c.fracture_cost})));
 
     keys.emplace_back("Y");
     keys.emplace_back(" ");
     const Replay income = replay(scenario->second, keys);
     ASSERT_EQ(stage_of(income.screen), Stage::income) << income.screen.to_utf8();
-    const float oil_income = static_cast<float>(expected.oil_barrels) * 9000.0F;
-    const float gas_income = static_cast<float>(expected.gas_thousand_cubic_feet) * 1000.0F * 2.1F;
-    EXPECT_TRUE(text_at(income.screen, 6, 40, money(top * 30.0F)));
-    EXPECT_TRUE(text_at(income.screen, 7, 40, money(10 * depth)));
-    EXPECT_TRUE(text_at(income.screen, 12, 40, money(oil_income)));
-    EXPECT_TRUE(text_at(income.screen, 13, 40, money(gas_income)));
+    EXPECT_TRUE(text_at(income.screen, 6, 40, c.drilling_cost));
+    EXPECT_TRUE(text_at(income.screen, 7, 40, c.fracture_cost));
+    EXPECT_TRUE(text_at(income.screen, 12, 40, c.oil_income));
+    EXPECT_TRUE(text_at(income.screen, 13, 40, c.gas_income));
   }
 }
 

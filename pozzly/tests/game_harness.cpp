@@ -2,27 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "console/keyboard.h"
 #include "pozzly/pozzly.h"
-#include "show_table.h"
+#include "reference_games.h"
 
 namespace pozzly::testing {
 
-Forecast forecast(int second, int draw_count) {
-  console::HeadlessHost host;
-  set_up_host(host, second);
+namespace {
+
+// Pay zones of the depth classes 1-3 (index 0: not offered), as the game's rules give them.
+constexpr std::array<std::array<float, 2>, 4> zones{
+    {{0, 0}, {4000, 7000}, {7500, 10000}, {10500, 15000}}};
+
+// The last entry (1-40) of the runs of grades 1-5 of the show table, per depth class; class 3
+// has no entries of grades 3 and 4.
+constexpr std::array<std::array<int, 5>, 3> show_run_ends{{
+    {10, 16, 26, 34, 40},
+    {20, 26, 32, 36, 40},
+    {30, 38, 38, 38, 40},
+}};
+
+}  // namespace
+
+Forecast forecast(int second) {
+  const ReferenceGame& game = reference_games.at(static_cast<std::size_t>(second));
   Forecast result;
-  const console::RunResult run = console::run_headless(host, [&] {
-    OilGame game;
-    seed_generator();
-    generate_site_field(game);
-    result.field = game.site;
-    for (int i = 0; i < draw_count; ++i) result.draws.push_back(console::random_unit());
-    console::end_program();
-  });
-  EXPECT_EQ(run.outcome, console::RunOutcome::ended);
+  for (std::size_t site = 0; site < game.field.size(); ++site) {
+    const char mark = game.field[site];
+    const int depth_class = mark == '.' ? 0 : mark - '0';
+    result.field.site_status[site] = depth_class == 0 ? site_not_offered : site_open;
+    result.field.depth_class[site] = depth_class;
+    result.field.zone_top[site] = zones[static_cast<std::size_t>(depth_class)][0];
+    result.field.zone_bottom[site] = zones[static_cast<std::size_t>(depth_class)][1];
+  }
+  for (const std::uint32_t k : game.draws) {
+    result.draws.push_back(static_cast<float>(k) / 16777216.0F);
+  }
   return result;
 }
 
@@ -42,8 +61,11 @@ std::string site_keys(int site) {
 }
 
 int show_grade_of(float draw, int depth_class) {
-  const auto entry = static_cast<std::size_t>(std::floor(draw * 40.0F));
-  return show_table[static_cast<std::size_t>(depth_class - 1)][entry];
+  const int entry = static_cast<int>(std::floor(draw * 40.0F)) + 1;
+  const auto& ends = show_run_ends.at(static_cast<std::size_t>(depth_class - 1));
+  int grade = 1;
+  while (entry > ends[static_cast<std::size_t>(grade - 1)]) ++grade;
+  return grade;
 }
 
 int pair_of(float draw) {

@@ -15,19 +15,21 @@
 
 namespace pozzly::testing {
 
-// What a game started at second `second` of the minute will find: the site field and the next
-// random draws after it (the show draw, the production pair, the operating cost ...).
+// What a game started at second `second` of the minute will find, from the reference games typed
+// in: the site field and the next twelve random draws after it (the show draw, the production
+// pair, the operating cost ...).
 struct Forecast {
   SiteField field;
   std::vector<float> draws;
 };
-[[nodiscard]] Forecast forecast(int second, int draw_count = 40);
+[[nodiscard]] Forecast forecast(int second);
 
 // Open sites of the depth class (0: every class), in map order.
 [[nodiscard]] std::vector<int> open_sites(const SiteField& field, int depth_class = 0);
 // The two keys that pick a site: its row letter and column digit.
 [[nodiscard]] std::string site_keys(int site);
-// The show grade a draw gives at a depth class, and the production pair index a draw gives.
+// The show grade a draw gives at a depth class (from the show table's runs), and the production
+// pair index 0-9 a draw gives.
 [[nodiscard]] int show_grade_of(float draw, int depth_class);
 [[nodiscard]] int pair_of(float draw);
 

@@ -220,11 +220,11 @@ TEST(Screens, ExitScreen) {
   }
   for (int row = 3; row <= 6; ++row) EXPECT_EQ(row_text(screen, row).size(), 79U);
   EXPECT_EQ(row_text(screen, 7).size(), 72U);
-  for (const ExitHighlight& word : exit_highlights) {
+  for (const console::AdvertHighlight& word : exit_highlights) {
     SCOPED_TRACE(word.text);
     EXPECT_TRUE(text_at(screen, word.row, word.column, word.text));
     EXPECT_TRUE(attribute_at(screen, word.row, word.column, static_cast<int>(word.text.size()),
-                             word.colour));
+                             word.foreground));
   }
   // The highlighted words: each at its own place, of its own length and colour, whatever the
   // copy says.

@@ -1,7 +1,8 @@
 // The site field: its draws, one to three a site in site order, site 100 included.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "console/keyboard.h"
@@ -24,33 +25,33 @@ std::vector<float> raw_draws(int second, int count) {
   return draws;
 }
 
-TEST(SiteField, DrawsInSiteOrderWithSingleLessThanTests) {
-  for (int second : {0, 13, 42}) {
+std::vector<float> units(std::initializer_list<std::uint32_t> ks) {
+  std::vector<float> values;
+  for (const std::uint32_t k : ks) values.push_back(static_cast<float>(k) / 16777216.0F);
+  return values;
+}
+
+// Every second of the minute: the game's field and the draws after it are the reference games'.
+TEST(SiteField, EverySecondDealsTheReferenceField) {
+  for (int second = 0; second < 60; ++second) {
     SCOPED_TRACE(second);
-    const std::vector<float> raw = raw_draws(second, 400);
-    const Forecast f = forecast(second);
-    std::size_t next = 0;
-    for (int site = 0; site <= 100; ++site) {
-      SCOPED_TRACE(site);
-      const auto index = static_cast<std::size_t>(site);
-      int expected_class = 0;
-      if (!(raw[next++] < 0.6F)) {
-        if (raw[next++] < 0.4F) {
-          expected_class = 1;
-        } else {
-          expected_class = raw[next++] < 0.6F ? 2 : 3;
-        }
-      }
-      EXPECT_EQ(f.field.depth_class[index], expected_class);
-      EXPECT_EQ(f.field.site_status[index], expected_class == 0 ? site_not_offered : site_open);
-      const float top[] = {0.0F, 4000.0F, 7500.0F, 10500.0F};
-      const float bottom[] = {0.0F, 7000.0F, 10000.0F, 15000.0F};
-      EXPECT_EQ(f.field.zone_top[index], top[expected_class]);
-      EXPECT_EQ(f.field.zone_bottom[index], bottom[expected_class]);
-    }
+    console::HeadlessHost host;
+    set_up_host(host, second);
+    OilGame game;
+    std::vector<float> after;
+    (void)console::run_headless(host, [&] {
+      seed_generator();
+      generate_site_field(game);
+      for (int i = 0; i < 12; ++i) after.push_back(console::random_unit());
+      console::end_program();
+    });
+    const Forecast expected = forecast(second);
+    EXPECT_EQ(game.site.site_status, expected.field.site_status);
+    EXPECT_EQ(game.site.depth_class, expected.field.depth_class);
+    EXPECT_EQ(game.site.zone_top, expected.field.zone_top);
+    EXPECT_EQ(game.site.zone_bottom, expected.field.zone_bottom);
     // Site 100 took its draws too: the game's next draw is the one after them.
-    ASSERT_LT(next, raw.size());
-    EXPECT_EQ(f.draws.front(), raw[next]);
+    EXPECT_EQ(after, expected.draws);
   }
 }
 
@@ -59,32 +60,28 @@ TEST(SiteField, SeedComesFromTheSecondOfTheClock) {
   EXPECT_NE(raw_draws(21, 5), raw_draws(22, 5));
 }
 
-// Draws of a fresh generator after `seeding`.
-std::vector<float> draws_after(const std::function<void()>& seeding) {
-  console::HeadlessHost host;
-  set_up_host(host, 0);
-  std::vector<float> draws;
-  (void)console::run_headless(host, [&] {
-    seeding();
-    for (int i = 0; i < 5; ++i) draws.push_back(console::random_unit());
-    console::end_program();
-  });
-  return draws;
-}
-
 // The generator is seeded twice: from the second of the clock, then from a draw times 30000
-// (in single precision), so a game's draws are those of the second seeding.
+// (in single precision), so a game's draws are those of the second seeding. The draws of the
+// reference generator after one seeding and after both, typed in.
 TEST(SiteField, SeedIsTheSecondThenTheFirstDrawTimes30000) {
-  for (int second : {0, 21, 59}) {
-    SCOPED_TRACE(second);
-    const std::vector<float> once = draws_after([second] { console::seed_random(second); });
-    const std::vector<float> twice = draws_after([second] {
-      console::seed_random(second);
-      const float reseed = console::random_unit() * 30000.0F;
-      console::seed_random(reseed);
-    });
-    EXPECT_EQ(raw_draws(second, 5), twice);
-    EXPECT_NE(raw_draws(second, 5), once);
+  struct Case {
+    int second;
+    std::vector<float> once;
+    std::vector<float> twice;
+  };
+  const Case cases[] = {
+      {0, units({2531011, 2592378, 16145237, 8724676, 9915511}),
+       units({979322, 9187925, 14654404, 3398519, 3909726})},
+      {21, units({7995331, 15821690, 5030997, 6677956, 4783479}),
+       units({8482170, 2408021, 4585412, 7391095, 3466334})},
+      {59, units({5879747, 3294074, 15350869, 7175620, 9581943}),
+       units({9895802, 11274325, 5773764, 4350327, 11015774})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    const std::vector<float> drawn = raw_draws(c.second, 5);
+    EXPECT_EQ(drawn, c.twice);
+    EXPECT_NE(drawn, c.once);
   }
 }
 

@@ -2,7 +2,6 @@
 // depth editor, strikes and their figures in single precision.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,20 +31,10 @@ std::vector<std::string> keys_to_drill(const Scenario& scenario) {
   return keys;
 }
 
-std::string money(float amount) {
-  // The expected text of money_picture for amounts the tests use (below $100 million).
-  const bool negative = amount < 0;
-  const auto cents =
-      static_cast<long long>(std::llround(std::fabs(static_cast<double>(amount)) * 100));
-  std::string digits = std::to_string(cents / 100);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-    digits.insert(static_cast<std::size_t>(i), ",");
-  }
-  std::string cent_text = std::to_string(cents % 100);
-  if (cent_text.size() < 2) cent_text.insert(0, "0");
-  const std::string text = cat({negative ? "-" : "", "$", digits, ".", cent_text});
-  return cat({blanks(14 - text.size()), text});
-}
+// money_picture's texts of the amounts these tests meet.
+constexpr const char* zero_dollars = "         $0.00";
+constexpr const char* drilling_4000_feet = "   $120,000.00";
+constexpr const char* lost_4000_feet = "  -$120,000.00";
 
 TEST(Well, DryHoleWithoutDeeperTestCostsTheDrillingOnly) {
   const auto scenario = find_scenario(
@@ -62,12 +51,12 @@ TEST(Well, DryHoleWithoutDeeperTestCostsTheDrillingOnly) {
   const Replay income = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(income.screen), Stage::income);
   EXPECT_TRUE(text_at(income.screen, 4, 22, "Well # 1 "));
-  EXPECT_TRUE(text_at(income.screen, 6, 40, money(120000.0F)));
-  EXPECT_TRUE(text_at(income.screen, 7, 40, money(0.0F)));
-  EXPECT_TRUE(text_at(income.screen, 9, 40, money(120000.0F)));
-  EXPECT_TRUE(text_at(income.screen, 14, 40, money(0.0F)));
-  EXPECT_TRUE(text_at(income.screen, 16, 40, money(-120000.0F)));
-  EXPECT_TRUE(text_at(income.screen, 19, 40, money(0.0F)));
+  EXPECT_TRUE(text_at(income.screen, 6, 40, drilling_4000_feet));
+  EXPECT_TRUE(text_at(income.screen, 7, 40, zero_dollars));
+  EXPECT_TRUE(text_at(income.screen, 9, 40, drilling_4000_feet));
+  EXPECT_TRUE(text_at(income.screen, 14, 40, zero_dollars));
+  EXPECT_TRUE(text_at(income.screen, 16, 40, lost_4000_feet));
+  EXPECT_TRUE(text_at(income.screen, 19, 40, zero_dollars));
 
   keys.emplace_back(" ");
   const Replay map = replay(scenario->second, keys);
@@ -89,9 +78,9 @@ TEST(Well, DeeperTestWithoutShowEndsInADryHole) {
   const Replay dry = replay(scenario->second, keys);
   // "You Must Try A New Well Sight" and its pause lead straight to the income statement.
   ASSERT_EQ(stage_of(dry.screen), Stage::income) << dry.screen.to_utf8();
-  const float drill_cost = 4000.0F * 30.0F + 500.0F * 30.0F;
-  EXPECT_TRUE(text_at(dry.screen, 6, 40, money(drill_cost)));
-  EXPECT_TRUE(text_at(dry.screen, 16, 40, money(-drill_cost)));
+  // 4000 feet charged, then 500 more to 5000.
+  EXPECT_TRUE(text_at(dry.screen, 6, 40, "   $135,000.00"));
+  EXPECT_TRUE(text_at(dry.screen, 16, 40, "  -$135,000.00"));
 }
 
 // The depth editor: after a no show at 4500 of a class-1 site and yes to going deeper.
@@ -174,7 +163,7 @@ TEST(Well, SecondNoShowMustTryANewSight) {
   EXPECT_TRUE(text_at(in_pause, 25, 22, "Do You Wish To Leave This Game? <Y/N>"));
   // After the no, the pause ends and the dry hole's statement follows.
   EXPECT_EQ(stage_of(after), Stage::income) << after.to_utf8();
-  EXPECT_TRUE(text_at(after, 6, 40, money(4000.0F * 30.0F + 1500.0F * 30.0F)));
+  EXPECT_TRUE(text_at(after, 6, 40, "   $165,000.00"));
 }
 
 TEST(Well, TooShallowMessageStandsDuringItsPause) {
@@ -209,7 +198,11 @@ TEST(Well, PastThePayZoneMessageClearsTheReadyLine) {
 // A strike: the production pair and the operating cost come from the two draws after the show.
 struct StrikeCase {
   const char* name;
-  int pair;  // 0-based pair of class 1, grade 2
+  int pair;                // 0-based pair of class 1, grade 2
+  int second;              // the game the reference draws give it in
+  std::size_t given_up;    // wells given up before it
+  const char* operating;   // 12 x k + 1800 for k = floor(the draw after the pair x 75)
+  const char* total_cost;  // operating + $45,000 fracture + $120,000 drilling
   const char* oil_per_day;
   const char* gas_per_day;
   const char* oil_income;
@@ -226,6 +219,8 @@ TEST_P(Strike, IncomeStatementInSinglePrecision) {
     return show_grade_of(draws[at], 1) == 2 && pair_of(draws[at + 1]) == c.pair;
   });
   ASSERT_TRUE(scenario) << "no second gives this strike";
+  EXPECT_EQ(scenario->second, c.second);
+  EXPECT_EQ(scenario->given_up_sites.size(), c.given_up);
   std::vector<std::string> keys = keys_to_drill(*scenario);
   const Replay fracture = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(fracture.screen), Stage::fracture) << fracture.screen.to_utf8();
@@ -243,19 +238,16 @@ TEST_P(Strike, IncomeStatementInSinglePrecision) {
   keys.emplace_back(" ");
   const Replay income = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(income.screen), Stage::income);
-  const int k = static_cast<int>(std::floor(scenario->forecast.draws[scenario->draw + 2] * 75.0F));
-  const float operating = 12.0F * static_cast<float>(k) + 1800.0F;
-  const float total_cost = operating + 45000.0F + 120000.0F;
   EXPECT_TRUE(text_at(income.screen, 4, 22,
                       cat({"Well # ", std::to_string(scenario->given_up_sites.size() + 1), " "})));
-  EXPECT_TRUE(text_at(income.screen, 6, 40, money(120000.0F)));
-  EXPECT_TRUE(text_at(income.screen, 7, 40, money(45000.0F)));
-  EXPECT_TRUE(text_at(income.screen, 8, 40, money(operating)));
-  EXPECT_TRUE(text_at(income.screen, 9, 40, money(total_cost)));
+  EXPECT_TRUE(text_at(income.screen, 6, 40, drilling_4000_feet));
+  EXPECT_TRUE(text_at(income.screen, 7, 40, "    $45,000.00"));
+  EXPECT_TRUE(text_at(income.screen, 8, 40, c.operating));
+  EXPECT_TRUE(text_at(income.screen, 9, 40, c.total_cost));
   EXPECT_TRUE(text_at(income.screen, 12, 40, c.oil_income));
   EXPECT_TRUE(text_at(income.screen, 13, 40, c.gas_income));
   EXPECT_TRUE(text_at(income.screen, 14, 40, c.total_income));
-  EXPECT_TRUE(text_at(income.screen, 15, 40, money(total_cost)));
+  EXPECT_TRUE(text_at(income.screen, 15, 40, c.total_cost));
   EXPECT_TRUE(text_at(income.screen, 19, 40, c.reserves));
   // Given-up wells have no reserves, so the total so far is this well's.
   EXPECT_TRUE(text_at(income.screen, 22, 40, c.reserves));
@@ -263,10 +255,14 @@ TEST_P(Strike, IncomeStatementInSinglePrecision) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Strike,
-    ::testing::Values(StrikeCase{"gas_only", 2, "   0 ", "   370,000 ", "         $0.00",
-                                 "   $776,999.94", "   $776,999.94", " $3,884,999.75"},
-                      StrikeCase{"oil_and_gas", 1, "  13 ", "   240,000 ", "   $117,000.00",
-                                 "   $503,999.97", "   $621,000.00", " $3,104,999.75"}),
+    // Second 25: pair draw 3875632 (pair 3), k = 27. Second 48, after three given-up wells: pair
+    // draw 2294719 (pair 2), k = 73.
+    ::testing::Values(StrikeCase{"gas_only", 2, 25, 0, "     $2,124.00", "   $167,124.00", "   0 ",
+                                 "   370,000 ", "         $0.00", "   $776,999.94",
+                                 "   $776,999.94", " $3,884,999.75"},
+                      StrikeCase{"oil_and_gas", 1, 48, 3, "     $2,676.00", "   $167,676.00",
+                                 "  13 ", "   240,000 ", "   $117,000.00", "   $503,999.97",
+                                 "   $621,000.00", " $3,104,999.75"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Well, DecliningTheFractureIsADryHole) {
@@ -277,8 +273,8 @@ TEST(Well, DecliningTheFractureIsADryHole) {
   keys.emplace_back("N");
   const Replay income = replay(scenario->second, keys);
   ASSERT_EQ(stage_of(income.screen), Stage::income);
-  EXPECT_TRUE(text_at(income.screen, 7, 40, money(0.0F)));
-  EXPECT_TRUE(text_at(income.screen, 16, 40, money(-120000.0F)));
+  EXPECT_TRUE(text_at(income.screen, 7, 40, zero_dollars));
+  EXPECT_TRUE(text_at(income.screen, 16, 40, lost_4000_feet));
 }
 
 TEST(Well, DecliningToDrillKeepsTheSiteOpen) {

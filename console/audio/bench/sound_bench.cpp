@@ -1,5 +1,6 @@
-// Timing of the real player in real time on the silent sink (the device-less machine's player),
-// with the depth-charge game's victory tune; and the cost of the band-limited generator.
+// Timing of the real player in real time: foreground sequences of the games on the silent sink
+// (the device-less machine's player) and on ALSA's null device, the depth-charge game's victory
+// tune on the silent sink; and the cost of the band-limited generator.
 // Prints its figures; asserts nothing.
 #include <algorithm>
 #include <chrono>
@@ -74,20 +75,83 @@ void tune_timing() {
               console::audio::SquareSynth::latency_frames * 1000.0 / console::audio_sample_rate);
 }
 
-// The bowling game's rumble: one-unit tones in foreground, each queued once the one before has
-// been heard. Nominally 2.5 ms each; a device adds at most a block of its own.
-void foreground_clicks() {
-  constexpr int clicks = 200;
-  std::unique_ptr<console::SoundPlayer> player = console::make_silent_player();
+// A foreground sequence as the console plays it: each tone waits until the queue is empty, then
+// queues. A tone of duration 0 (frequency_hz < 0 here) stops all sound at once.
+struct Call {
+  int frequency_hz = 0;
+  int units = 0;  // 0: stop_all
+};
+
+// Program time of `calls` on `player`: from the first call until the last one has returned and,
+// unless the sequence ends in a stop, the queue has run empty, as a foreground wait sees it.
+double foreground_ms(console::SoundPlayer& player, const std::vector<Call>& calls) {
+  const auto wait_empty = [&] {
+    while (player.pending() > 0) std::this_thread::sleep_for(player.time_to_next_change());
+  };
   const Clock::time_point start = Clock::now();
-  for (int i = 0; i < clicks; ++i) {
-    while (player->pending() > 0) std::this_thread::sleep_for(player->time_to_next_change());
-    (void)player->try_push({i % 2 == 0 ? 37 : 32767, 1});
+  for (const Call& c : calls) {
+    if (c.units == 0) {
+      player.stop_all();
+      continue;
+    }
+    wait_empty();
+    while (!player.try_push({c.frequency_hz, c.units})) {
+      std::this_thread::sleep_for(player.time_to_next_change());
+    }
   }
-  while (player->pending() > 0) std::this_thread::sleep_for(player->time_to_next_change());
-  const double used = ms(Clock::now() - start);
-  std::printf("foreground one-unit tones: %d in %.1f ms, %.3f ms each (nominal 2.500 ms)\n", clicks,
-              used, used / clicks);
+  if (calls.empty() || calls.back().units != 0) wait_empty();
+  return ms(Clock::now() - start);
+}
+
+struct Sequence {
+  const char* name;
+  std::vector<Call> calls;
+  double nominal_ms;
+};
+
+std::vector<Sequence> foreground_sequences() {
+  Sequence clicks{"200 one-unit tones", {}, 200 * 2.5};
+  for (int i = 0; i < 200; ++i) clicks.calls.push_back({i % 2 == 0 ? 37 : 32767, 1});
+  // The depth-charge launch: 121 tones of 0.1 tick (2 units) and a stop, three times. The stop
+  // cuts the 121st tone at once, so a run takes the time of 120.
+  Sequence launch{"torpedo launch, 3 x (121 x 2 units + stop)", {}, 3 * 120 * 5.0};
+  for (int run = 0; run < 3; ++run) {
+    for (int i = 0; i < 121; ++i) launch.calls.push_back({1000 + 20 * i, 2});
+    launch.calls.push_back({50, 0});
+  }
+  // The bowling ball's rumble: 37 Hz and 32767 Hz for 0.05 tick (1 unit) each, 74 times.
+  Sequence rumble{"rumble, (37 Hz + 32767 Hz, 1 unit each) x 74", {}, 148 * 2.5};
+  for (int i = 0; i < 74; ++i) {
+    rumble.calls.push_back({37, 1});
+    rumble.calls.push_back({32767, 1});
+  }
+  return {clicks, launch, rumble};
+}
+
+void foreground_timing() {
+  struct Output {
+    const char* name;
+    std::unique_ptr<console::SoundPlayer> (*make)();
+  };
+  const Output outputs[] = {
+      {"silent sink", [] { return console::make_silent_player(); }},
+      {"ALSA null", [] { return console::make_alsa_player("null"); }},
+  };
+  std::printf("foreground sequences (program time, nominal beside it):\n");
+  for (const Sequence& s : foreground_sequences()) {
+    std::printf("  %s\n", s.name);
+    for (const Output& o : outputs) {
+      std::unique_ptr<console::SoundPlayer> player = o.make();
+      if (!player) {
+        std::printf("    %-12s not available\n", o.name);
+        continue;
+      }
+      const double used = foreground_ms(*player, s.calls);
+      std::printf("    %-12s %8.1f ms  nominal %8.1f ms  %+6.2f %%\n", o.name, used, s.nominal_ms,
+                  100.0 * (used - s.nominal_ms) / s.nominal_ms);
+      player->shut_down();
+    }
+  }
 }
 
 void generator_cost() {
@@ -107,7 +171,7 @@ void generator_cost() {
 
 int main() {
   generator_cost();
-  foreground_clicks();
+  foreground_timing();
   tune_timing();
   return 0;
 }

@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
+#include <chrono>
 
 namespace console::audio {
 
 namespace {
 
-// Device buffer: long enough to ride out a busy machine, short enough that a new tone starts
-// promptly and stop_all's cut is near at once.
+// The device buffer: room for the player's lead and a block with plenty to spare, so that a
+// write never has to wait and a busy machine can hold the player up for a while.
 constexpr unsigned buffer_latency_us = 40000;
+// The player's writes: 5 ms.
+constexpr int block_ms = 5;
 
 void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+Duration now() {
+  return std::chrono::steady_clock::now().time_since_epoch();
+}
 
 }  // namespace
 
@@ -35,13 +41,15 @@ std::unique_ptr<AlsaSink> AlsaSink::open(const std::string& device, int sample_r
   }
   snd_pcm_uframes_t buffer = 0;
   snd_pcm_uframes_t period = 0;
-  if (snd_pcm_get_params(pcm, &buffer, &period) < 0 || period == 0) {
+  if (snd_pcm_get_params(pcm, &buffer, &period) < 0 || buffer == 0) {
     snd_pcm_close(pcm);
     return nullptr;
   }
-  const auto block = static_cast<int>(std::min<snd_pcm_uframes_t>(period, 1024));
-  // Start playing as soon as one block is in, not when the whole buffer is full: the player
-  // writes a single block after a short tone and then lets the device run dry.
+  const int block = sample_rate * block_ms / 1000;
+  // A device that grants less buffer than asked gets a shorter lead, never a blocking write.
+  const int lead =
+      std::clamp(static_cast<int>(buffer) - 2 * block, block, sample_rate * lead_ms / 1000);
+  // Start playing as soon as the lead's first block is in, not when the whole buffer is full.
   snd_pcm_sw_params_t* sw = nullptr;
   snd_pcm_sw_params_alloca(&sw);
   if (snd_pcm_sw_params_current(pcm, sw) == 0) {
@@ -55,60 +63,37 @@ std::unique_ptr<AlsaSink> AlsaSink::open(const std::string& device, int sample_r
     }
     snd_pcm_sw_params(pcm, sw);
   }
-  return std::unique_ptr<AlsaSink>(new AlsaSink(pcm, block));
+  return std::unique_ptr<AlsaSink>(new AlsaSink(pcm, sample_rate, block, lead));
 }
 
-AlsaSink::AlsaSink(snd_pcm_t* pcm, int block_frames) : pcm_(pcm), block_frames_(block_frames) {}
+AlsaSink::AlsaSink(snd_pcm_t* pcm, int sample_rate, int block_frames, int lead_frames)
+    : pcm_(pcm), block_frames_(block_frames), lead_frames_(lead_frames), pace_(sample_rate) {}
 
 AlsaSink::~AlsaSink() {
   snd_pcm_drop(pcm_);
   snd_pcm_close(pcm_);
 }
 
-void AlsaSink::wait_for_room() {
-  while (true) {
-    {
-      std::lock_guard lock(mutex_);
-      snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
-      if (avail < 0) {
-        snd_pcm_recover(pcm_, static_cast<int>(avail), 1);
-        return;
-      }
-      if (avail >= block_frames_) return;
-    }
-    // Outside the lock: the program thread may ask for the delay meanwhile.
-    if (snd_pcm_wait(pcm_, 100) < 0) {
-      std::lock_guard lock(mutex_);
-      snd_pcm_prepare(pcm_);
-      return;
-    }
-  }
-}
-
 void AlsaSink::write(std::span<const std::int16_t> frames) {
   std::span<const std::int16_t> rest = frames;
   for (int attempts = 0; !rest.empty() && attempts < 16; ++attempts) {
-    snd_pcm_sframes_t n = 0;
-    {
-      std::lock_guard lock(mutex_);
-      n = snd_pcm_writei(pcm_, rest.data(), rest.size());
-      if (n < 0 && n != -EAGAIN) {
-        // An underrun (the player was late) or a suspend: recover and write again.
-        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
-        continue;
-      }
-      if (n > 0) rest = rest.subspan(static_cast<std::size_t>(n));
+    const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, rest.data(), rest.size());
+    if (n == -EAGAIN) {
+      snd_pcm_wait(pcm_, 20);
+    } else if (n < 0) {
+      // An underrun (the player was late) or a suspend: recover and write again.
+      if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
+    } else {
+      rest = rest.subspan(static_cast<std::size_t>(n));
     }
-    if (n == -EAGAIN) snd_pcm_wait(pcm_, 20);  // outside the lock, as in wait_for_room
   }
   // Frames the device would not take at all still count as written: the player's account of
   // time must go on, and a device in that state is not heard anyway.
-  std::lock_guard lock(mutex_);
   written_ += static_cast<std::int64_t>(frames.size());
+  (void)pace_.append(now(), static_cast<std::int64_t>(frames.size()));
 }
 
 std::int64_t AlsaSink::played_frames() {
-  std::lock_guard lock(mutex_);
   snd_pcm_sframes_t delay = 0;
   if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING || snd_pcm_delay(pcm_, &delay) < 0) {
     // Not running: either not started yet (all still held) or run dry (all heard).
@@ -120,19 +105,22 @@ std::int64_t AlsaSink::played_frames() {
     delay = prepared && avail >= 0 ? static_cast<snd_pcm_sframes_t>(buffer) - avail : 0;
   }
   delay = std::clamp<snd_pcm_sframes_t>(delay, 0, written_);
-  return written_ - delay;
+  // A device can play no faster than real time. (A real device's clock may run a few parts in a
+  // million fast against the machine's; the stream stops between sounds, which starts the
+  // reckoning afresh long before that matters.)
+  return std::min(written_ - delay, pace_.played(now()));
 }
 
 void AlsaSink::discard() {
-  std::lock_guard lock(mutex_);
   snd_pcm_drop(pcm_);
   snd_pcm_prepare(pcm_);
+  pace_.cut(now());
 }
 
 void AlsaSink::idle() {
-  std::lock_guard lock(mutex_);
   snd_pcm_drop(pcm_);
   snd_pcm_prepare(pcm_);
+  pace_.cut(now());
 }
 
 }  // namespace console::audio

@@ -12,9 +12,6 @@ namespace console {
 
 namespace {
 
-// The silent sink models a device like the one ALSA would give: 5 ms blocks, 40 ms of buffer.
-constexpr int silent_block_frames = audio_sample_rate / 200;
-constexpr int silent_buffer_frames = audio_sample_rate / 25;
 constexpr int wav_block_frames = 1024;
 
 }  // namespace
@@ -27,9 +24,7 @@ std::unique_ptr<SoundPlayer> make_alsa_player(const std::string& device) {
 
 std::unique_ptr<SoundPlayer> make_silent_player() {
   return std::make_unique<audio::BackgroundPlayer>(
-      std::make_unique<audio::SilentSink>(audio_sample_rate, silent_block_frames,
-                                          silent_buffer_frames),
-      audio_sample_rate);
+      std::make_unique<audio::SilentSink>(audio_sample_rate), audio_sample_rate);
 }
 
 namespace {
@@ -46,7 +41,14 @@ class WavFilePlayer final : public FilePlayer {
   [[nodiscard]] Duration time_to_next_change() override { return player_.time_to_next_change(); }
   void stop_all() override { player_.stop_all(); }
   void beep() override { player_.beep(); }
-  void shut_down() override { player_.shut_down(); }
+  void shut_down() override {
+    player_.shut_down();
+    if (!finished_) {
+      finished_ = true;
+      error_ = sink_->finish();
+    }
+  }
+  [[nodiscard]] std::string error() override { return error_; }
 
   // The clock stands on whole frames; its time is the first nanosecond of the frame, so that
   // moving it on by a rounded-up wait always lands on the frame meant.
@@ -63,13 +65,15 @@ class WavFilePlayer final : public FilePlayer {
   audio::WavSink* sink_;  // owned by player_
   audio::BackgroundPlayer player_;
   std::int64_t frames_ = 0;
+  bool finished_ = false;
+  std::string error_;
 };
 
 }  // namespace
 
-std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file) {
+std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file, std::string& error) {
   std::unique_ptr<audio::WavSink> sink = audio::WavSink::create(
-      file, audio_sample_rate, wav_block_frames, audio::SquareSynth::latency_frames);
+      file, audio_sample_rate, wav_block_frames, audio::SquareSynth::latency_frames, error);
   if (!sink) return nullptr;
   return std::make_unique<WavFilePlayer>(std::move(sink));
 }

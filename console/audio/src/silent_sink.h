@@ -1,42 +1,41 @@
-// A sink with no sound at all that keeps a device's timing: frames are "played" at the sample
-// rate from the moment they are written, and the player sleeps to absolute monotonic deadlines
-// while a device buffer's worth is ahead.
+// A sink with no sound at all that keeps a device's timing: frames play at the sample rate from
+// the moment they are written (after those still playing), on the monotonic clock.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <mutex>
 
+#include "alsa_sink.h"
 #include "audio_sink.h"
+#include "console/playout.h"
 
 namespace console::audio {
 
 class SilentSink final : public AudioSink {
  public:
-  using Clock = std::chrono::steady_clock;
-
-  SilentSink(int sample_rate, int block_frames, int buffer_frames);
+  // The ALSA stream's timing: 5 ms blocks and the same lead.
+  explicit SilentSink(int sample_rate)
+      : playout_(sample_rate),
+        block_frames_(sample_rate / 200),
+        lead_frames_(sample_rate * AlsaSink::lead_ms / 1000) {}
 
   [[nodiscard]] int block_frames() const override { return block_frames_; }
   [[nodiscard]] bool real_time() const override { return true; }
-  void wait_for_room() override;
-  void write(std::span<const std::int16_t> frames) override;
-  [[nodiscard]] std::int64_t played_frames() override;
-  void discard() override;
-  void idle() override;
+  [[nodiscard]] int lead_frames() const override { return lead_frames_; }
+  [[nodiscard]] std::int64_t played_frames() override { return playout_.played(now()); }
+  void write(std::span<const std::int16_t> frames) override {
+    (void)playout_.append(now(), static_cast<std::int64_t>(frames.size()));
+  }
+  void discard() override { playout_.cut(now()); }
+  void idle() override {}
 
  private:
-  // Frames of the current run heard by `now`; a run starts when frames arrive at an empty device.
-  [[nodiscard]] std::int64_t heard_in_run(Clock::time_point now) const;
-  [[nodiscard]] Clock::time_point time_of(std::int64_t frames_in_run) const;
+  [[nodiscard]] static Duration now() {
+    return std::chrono::steady_clock::now().time_since_epoch();
+  }
 
-  int sample_rate_;
+  Playout playout_;
   int block_frames_;
-  int buffer_frames_;
-  std::mutex mutex_;
-  Clock::time_point run_start_{};
-  std::int64_t run_frames_ = 0;  // frames written since run_start_
-  std::int64_t before_run_ = 0;  // frames written (and heard) before the current run
+  int lead_frames_;
 };
 
 }  // namespace console::audio

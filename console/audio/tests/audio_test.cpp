@@ -4,10 +4,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -17,6 +15,7 @@
 
 #include "background_player.h"
 #include "console/audio.h"
+#include "silent_sink.h"
 #include "square_synth.h"
 #include "wave_check.h"
 
@@ -81,8 +80,9 @@ std::vector<std::int16_t> render_wav(const std::vector<SoundEntry>& entries,
                                      const std::string& name) {
   TempFile file(name);
   {
-    std::unique_ptr<FilePlayer> player = make_wav_player(file.path());
-    EXPECT_NE(player, nullptr);
+    std::string error;
+    std::unique_ptr<FilePlayer> player = make_wav_player(file.path(), error);
+    EXPECT_NE(player, nullptr) << error;
     if (!player) return {};
     push_all(*player, entries);
     drain(*player);
@@ -264,7 +264,8 @@ TEST(WavPlayer, ConsecutiveEntriesJoinWithoutAGap) {
 
 TEST(WavPlayer, RendersOnItsOwnClock) {
   TempFile file("clock");
-  std::unique_ptr<FilePlayer> player = make_wav_player(file.path());
+  std::string error;
+  std::unique_ptr<FilePlayer> player = make_wav_player(file.path(), error);
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->now(), Duration::zero());
   push_all(*player, {{440, 40}, {880, 40}});  // 100 ms each
@@ -292,7 +293,84 @@ TEST(WavPlayer, RendersOnItsOwnClock) {
 }
 
 TEST(WavPlayer, UnwritableFileGivesNoPlayer) {
-  EXPECT_EQ(make_wav_player("/nonexistent-dir/x.wav"), nullptr);
+  std::string error;
+  EXPECT_EQ(make_wav_player("/nonexistent-dir/x.wav", error), nullptr);
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(WavPlayer, AFailedWriteIsReported) {
+  std::string error;
+  std::unique_ptr<FilePlayer> player = make_wav_player("/dev/full", error);
+  ASSERT_NE(player, nullptr) << error;
+  push_all(*player, {{440, 400}});
+  drain(*player);
+  player->shut_down();
+  EXPECT_EQ(player->error(), "No space left on device");
+}
+
+TEST(WavPlayer, TheFileGetsItsNameOnlyWhenComplete) {
+  TempFile file("whole");
+  std::filesystem::path part = file.path();
+  part += ".part";
+  std::string error;
+  std::unique_ptr<FilePlayer> player = make_wav_player(file.path(), error);
+  ASSERT_NE(player, nullptr) << error;
+  push_all(*player, {{440, 40}});
+  drain(*player);
+  EXPECT_FALSE(std::filesystem::exists(file.path()));
+  EXPECT_TRUE(std::filesystem::exists(part));
+  player->shut_down();
+  EXPECT_EQ(player->error(), "");
+  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_EQ(read_back(file).size(), 40u * 120);
+}
+
+// Foreground clicks as the console plays them (each queued once the one before has gone): one-unit
+// tones of 400 Hz, one cycle of 120 samples each, must join into one unbroken 400 Hz wave. Each
+// click after the first starts with a rising edge through zero (the first rises from silence),
+// exactly 120 samples after the one before.
+std::vector<std::size_t> rising_zero_crossings(const std::vector<std::int16_t>& s) {
+  std::vector<std::size_t> edges;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (s[i - 1] < -0.4 * amplitude && s[i] >= 0) edges.push_back(i);
+  }
+  return edges;
+}
+
+void expect_unbroken_clicks(const std::vector<std::int16_t>& s, std::size_t clicks) {
+  const std::vector<std::size_t> edges = rising_zero_crossings(s);
+  ASSERT_EQ(edges.size(), clicks - 1);
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(edges[i] - edges[i - 1], 120u);
+  }
+  // Nothing quiet in between: from the first click to the end of the last, every stretch of 60
+  // samples holds one at the tone's level.
+  ASSERT_GE(edges.front(), 120u);
+  for (std::size_t at = edges.front() - 120; at < edges.back() + 120 - 60; at += 30) {
+    int peak = 0;
+    for (std::size_t i = at; i < at + 60; ++i) peak = std::max(peak, std::abs(int{s[i]}));
+    ASSERT_GE(peak, 0.9 * amplitude) << "quiet at sample " << at;
+  }
+}
+
+constexpr std::size_t click_count = 40;
+
+TEST(WavPlayer, ForegroundClicksFollowEachOtherWithoutAGap) {
+  TempFile file("clicks");
+  std::string error;
+  std::unique_ptr<FilePlayer> player = make_wav_player(file.path(), error);
+  ASSERT_NE(player, nullptr) << error;
+  for (std::size_t i = 0; i < click_count; ++i) {
+    drain(*player);
+    ASSERT_TRUE(player->try_push({400, 1}));
+  }
+  drain(*player);
+  EXPECT_EQ(player->now(), 100ms);
+  player->shut_down();
+  const std::vector<std::int16_t> s = read_back(file);
+  ASSERT_EQ(s.size(), click_count * 120);
+  expect_unbroken_clicks(s, click_count);
 }
 
 // --- The player's queue on the silent sink (real time, no device).
@@ -341,119 +419,42 @@ TEST(SilentPlayer, ShutDownSilencesWhatIsQueued) {
   EXPECT_EQ(player->pending(), 0u);
 }
 
-// --- The player on a device whose clock the test moves: what the listener hears, and when.
+// --- The player on the silent sink, with what it renders kept for the test.
 
-// Holds up to `buffer_frames`, plays them as the clock goes on, and runs dry when nothing
-// follows (frames written then start when they arrive). `heard` is the sound on the device's
-// clock, one sample per frame of time.
-class SteppedDevice final : public AudioSink {
+class RecordingSink final : public AudioSink {
  public:
-  static constexpr int block = 240;
-  static constexpr int buffer_frames = 1920;
-
-  [[nodiscard]] int block_frames() const override { return block; }
+  explicit RecordingSink(std::vector<std::int16_t>& out) : out_(out) {}
+  [[nodiscard]] int block_frames() const override { return inner_.block_frames(); }
   [[nodiscard]] bool real_time() const override { return true; }
-  void wait_for_room() override {
-    std::unique_lock lock(mutex_);
-    moved_.wait(lock, [&] { return interrupted_ || held() <= buffer_frames - block; });
-  }
-  void interrupt() override {
-    {
-      std::lock_guard lock(mutex_);
-      interrupted_ = true;
-    }
-    moved_.notify_all();
-  }
+  [[nodiscard]] int lead_frames() const override { return inner_.lead_frames(); }
+  [[nodiscard]] std::int64_t played_frames() override { return inner_.played_frames(); }
   void write(std::span<const std::int16_t> frames) override {
-    std::lock_guard lock(mutex_);
-    if (held() == 0) run_end_ = clock_;  // ran dry: these start now
-    if (heard_.size() < static_cast<std::size_t>(run_end_)) heard_.resize(run_end_);
-    heard_.insert(heard_.end(), frames.begin(), frames.end());
-    run_end_ += static_cast<std::int64_t>(frames.size());
-    written_ += static_cast<std::int64_t>(frames.size());
-    moved_.notify_all();
+    out_.insert(out_.end(), frames.begin(), frames.end());
+    inner_.write(frames);
   }
-  [[nodiscard]] std::int64_t played_frames() override {
-    std::lock_guard lock(mutex_);
-    return written_ - held();
-  }
-  void discard() override {
-    std::lock_guard lock(mutex_);
-    heard_.resize(static_cast<std::size_t>(std::min<std::int64_t>(clock_, run_end_)));
-    run_end_ = std::min(run_end_, clock_);
-  }
-  void idle() override {}
-
-  void advance(std::int64_t frames) {
-    {
-      std::lock_guard lock(mutex_);
-      clock_ += frames;
-    }
-    moved_.notify_all();
-  }
-  // Waits (a second at most) until more than `frames` have been written; the clock stands still
-  // meanwhile, so a player that is slow to wake cannot make the device run dry.
-  void wait_written_beyond(std::int64_t frames) {
-    std::unique_lock lock(mutex_);
-    moved_.wait_for(lock, 1s, [&] { return written_ > frames; });
-  }
-  [[nodiscard]] std::int64_t written() {
-    std::lock_guard lock(mutex_);
-    return written_;
-  }
-  [[nodiscard]] std::vector<std::int16_t> heard() {
-    std::lock_guard lock(mutex_);
-    return heard_;
-  }
+  void discard() override { inner_.discard(); }
+  void idle() override { inner_.idle(); }
 
  private:
-  [[nodiscard]] std::int64_t held() const { return std::max<std::int64_t>(0, run_end_ - clock_); }
-
-  std::mutex mutex_;
-  std::condition_variable moved_;
-  std::int64_t clock_ = 0;
-  std::int64_t run_end_ = 0;  // device time at which the last frame written plays out
-  std::int64_t written_ = 0;
-  std::vector<std::int16_t> heard_;
-  bool interrupted_ = false;
+  SilentSink inner_{audio_sample_rate};
+  std::vector<std::int16_t>& out_;  // read once the player has stopped
 };
 
-// Moves the device's clock on in small steps, as time passes, until the player has nothing
-// pending.
-void drain_stepped(SoundPlayer& player, SteppedDevice& device) {
-  for (int step = 0; player.pending() > 0 && step < 100000; ++step) {
-    device.advance(8);
-    std::this_thread::sleep_for(20us);
+TEST(SilentPlayer, ForegroundClicksFollowEachOtherWithoutAGap) {
+  std::vector<std::int16_t> stream;
+  {
+    BackgroundPlayer player(std::make_unique<RecordingSink>(stream), audio_sample_rate);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < click_count; ++i) {
+      drain(player);
+      ASSERT_TRUE(player.try_push({400, 1}));
+    }
+    drain(player);
+    // The program's time is the stream's: 40 clicks of 2.5 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    player.shut_down();
   }
-}
-
-// The first frame at or after `from` where the sound reaches 40 % of the tone's level.
-std::size_t onset(const std::vector<std::int16_t>& s, std::size_t from) {
-  while (from < s.size() && std::abs(s[from]) <= 0.4 * amplitude) ++from;
-  return from;
-}
-
-TEST(DevicePlayer, AForegroundToneFollowsTheOneJustHeardWithinABlock) {
-  // Two foreground clicks: the second is queued once the first has been heard. The device must
-  // not have been filled with silence ahead meanwhile, or the second comes a buffer late.
-  auto owned = std::make_unique<SteppedDevice>();
-  SteppedDevice& device = *owned;
-  BackgroundPlayer player(std::move(owned), audio_sample_rate);
-  ASSERT_TRUE(player.try_push({1000, 1}));
-  device.wait_written_beyond(0);
-  drain_stepped(player, device);
-  ASSERT_EQ(player.pending(), 0u);
-  const std::int64_t before = device.written();
-  ASSERT_TRUE(player.try_push({1000, 1}));
-  device.wait_written_beyond(before);
-  drain_stepped(player, device);
-  ASSERT_EQ(player.pending(), 0u);
-  player.shut_down();
-  const std::vector<std::int16_t> s = device.heard();
-  const std::size_t first = onset(s, 0);
-  const std::size_t second = onset(s, first + frames_per_unit + 2 * latency);
-  ASSERT_LT(second, s.size());
-  EXPECT_LE(second - first, static_cast<std::size_t>(frames_per_unit + SteppedDevice::block));
+  expect_unbroken_clicks(stream, click_count);
 }
 
 // --- ALSA. This machine has no sound card: the null device (which takes frames at once) and the
@@ -484,8 +485,6 @@ TEST(AlsaPlayer, AnUnknownDeviceGivesNoPlayerAndPrintsNothing) {
 }
 
 TEST(AlsaPlayer, FramesReachingTheDeviceAreTheRenderedOnes) {
-  // One entry: the null device takes frames faster than a test can push, so a second entry could
-  // rightly come after some idle silence.
   const std::vector<SoundEntry> entries = {{2999, 60}};
   const std::vector<std::int16_t> wav = render_wav(entries, "alsa-ref");
   TempFile raw("alsa-raw");
@@ -498,9 +497,15 @@ TEST(AlsaPlayer, FramesReachingTheDeviceAreTheRenderedOnes) {
     player->shut_down();
   }
   const std::vector<std::int16_t> got = testing::read_raw(raw.path());
-  // The device stream carries the generator's lead-in first, then the same frames as the file.
-  ASSERT_GE(got.size(), wav.size() + latency);
-  const auto mismatch = std::mismatch(wav.begin(), wav.end(), got.begin() + latency);
+  // The device stream starts with the lead of silence (20 ms) and the generator's lead-in, then
+  // carries the same frames as the file.
+  const std::size_t lead = 960;
+  const std::size_t offset = lead + latency;
+  ASSERT_GE(got.size(), wav.size() + offset);
+  EXPECT_TRUE(std::all_of(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(lead),
+                          [](std::int16_t v) { return v == 0; }));
+  const auto mismatch =
+      std::mismatch(wav.begin(), wav.end(), got.begin() + static_cast<std::ptrdiff_t>(offset));
   EXPECT_EQ(mismatch.first, wav.end())
       << "first difference at frame " << (mismatch.first - wav.begin()) << " of " << wav.size()
       << "; device got " << got.size();

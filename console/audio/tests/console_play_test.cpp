@@ -96,12 +96,87 @@ TEST(ConsolePlay, BadItemsEndWithTheErrorReport) {
 }
 
 TEST(ConsolePlay, BadCommandLinesShowTheUsage) {
-  for (const char* arguments : {"", "--wav", "tone:600", "tone:x:1", "tone:600:4x"}) {
+  for (const char* arguments :
+       {"", "--wav", "tone:600", "tone:x:1", "tone:600:4x", "'tone:600: 4'", "tone:600:0x10",
+        "tone:600:+4", "tone:600:.", "tone:600:4e", "tone:+600:4", "'tone: 600:4'"}) {
     SCOPED_TRACE(arguments);
     const ToolRun run = console_play(arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("usage: console-play [--wav FILE] ITEM..."), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace console::audio
+
+namespace console::audio {
+namespace {
+
+TEST(ConsolePlay, ADurationBelowAUnitDoesNothing) {
+  // 1e-309 tick rounds to 0 units: no tone, no wait, and no stop of the tune before it.
+  const std::filesystem::path wav = temp_wav("tiny");
+  const ToolRun run = console_play("--wav " + wav.string() + " MBT120L4C tone:600:1e-309");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  int rate = 0;
+  const std::vector<std::int16_t> s = testing::read_wav(wav, rate);
+  std::filesystem::remove(wav);
+  EXPECT_EQ(s.size(), 200u * 120);
+}
+
+TEST(ConsolePlay, AFileThatCannotBeWrittenIsAnError) {
+  const ToolRun run = console_play("--wav /dev/full T120L4C");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "console-play: cannot write /dev/full: No space left on device\n");
+}
+
+TEST(ConsolePlay, AFailedFileLeavesNothingBehind) {
+  // Files may grow to 8 blocks: the write past them fails (its signal ignored, the write reports
+  // it), and neither the file nor its temporary remains.
+  const std::filesystem::path wav = temp_wav("limited");
+  std::filesystem::path part = wav;
+  part += ".part";
+  const std::string command = "sh -c \"trap '' XFSZ; ulimit -f 8; exec " +
+                              std::string(CONSOLE_PLAY) + " --wav " + wav.string() +
+                              " T120L4C\" 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int raw = pclose(pipe);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  EXPECT_EQ(output, "console-play: cannot write " + wav.string() + ": File too large\n");
+  EXPECT_FALSE(std::filesystem::exists(wav));
+  EXPECT_FALSE(std::filesystem::exists(part));
+}
+
+TEST(ConsolePlay, ABadItemWritesNoFile) {
+  const std::filesystem::path wav = temp_wav("bad");
+  const ToolRun run = console_play("--wav " + wav.string() + " T120L4C C-");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "console-play: error 5 (illegal argument) in play_music\n");
+  EXPECT_FALSE(std::filesystem::exists(wav));
+}
+
+TEST(ConsolePlay, ASoundTooLongForAWavFileIsRefusedBeforeWriting) {
+  // 13 tones of 65535 ticks (an hour each) pass the 4 GiB of a WAV file.
+  const std::filesystem::path wav = temp_wav("long");
+  std::string tones;
+  for (int i = 0; i < 13; ++i) tones += " tone:37:65535";
+  const ToolRun run = console_play("--wav " + wav.string() + tones);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "console-play: cannot write " + wav.string() +
+                ": the sound lasts 13 h 0 min, more than a WAV file holds (12 h 25 min)\n");
+  EXPECT_FALSE(std::filesystem::exists(wav));
+}
+
+TEST(ConsolePlay, FileNamesAreShownWithoutControlBytes) {
+  const ToolRun run = console_play("--wav \"$(printf '/nonexistent-dir/a\\033[2Jb.wav')\" T120L4C");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "console-play: cannot write /nonexistent-dir/a?[2Jb.wav: No such file or directory\n");
 }
 
 }  // namespace

@@ -7,11 +7,19 @@
 // on the sound device (or, where none opens, a silent player with the same timing); with
 // --wav FILE they are rendered into FILE (48 kHz, mono, 16-bit) instead, on a virtual clock that
 // the waits move on at once: the file gets the device's timing, faster than real time.
-// The tool waits for the last sound to end. Exit status 0; 2 with the console's error report for
-// a bad music string or tone, or with a usage line for a bad command line.
+// The tool waits for the last sound to end. Exit status 0; 1 when the file cannot be written; 2
+// with the console's error report for a bad music string or tone, or with a usage line for a
+// bad command line. A file is first played through on a virtual clock alone, so that a bad item
+// or a sound too long for a WAV file is refused before a byte of it is written.
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +32,10 @@
 #include "console/command_line.h"
 #include "console/host.h"
 #include "console/keyboard.h"
+#include "console/printable.h"
 #include "console/run.h"
 #include "console/sound.h"
+#include "virtual_sound.h"
 
 namespace {
 
@@ -35,36 +45,53 @@ struct Tone {
 };
 using Item = std::variant<std::string, Tone>;
 
-// A host with no screen and no keyboard. Its clock is the machine's monotonic clock; with a file
-// player it is the player's own clock instead, which the waits move on at once.
+// A host with no screen and no keyboard, on the clock it is given: the machine's monotonic clock,
+// or a virtual one that the waits move on at once (a file player's own, or the dry run's).
 class SoundOnlyHost final : public console::Host {
  public:
-  explicit SoundOnlyHost(std::unique_ptr<console::SoundPlayer> player)
-      : player_(std::move(player)) {}
-  explicit SoundOnlyHost(std::unique_ptr<console::FilePlayer> player)
-      : file_(player.get()), player_(std::move(player)) {}
+  SoundOnlyHost(std::unique_ptr<console::SoundPlayer> player,
+                std::function<console::Duration()> now,
+                std::function<void(console::Duration)> wait_until)
+      : player_(std::move(player)), now_(std::move(now)), wait_until_(std::move(wait_until)) {}
 
   void present(const console::Screen&, const console::CursorView&) override {}
   void collect_keys(std::vector<console::HostKey>&, bool) override {}
-  console::Duration now() override { return file_ ? file_->now() : Clock::now() - start_; }
-  void wait_until(console::Duration deadline) override {
-    if (file_) {
-      file_->advance_to(deadline);
-    } else {
-      std::this_thread::sleep_until(start_ + deadline);
-    }
-  }
+  console::Duration now() override { return now_(); }
+  void wait_until(console::Duration deadline) override { wait_until_(deadline); }
   console::Duration time_since_midnight() override { return now(); }
   int display_adapter() override { return 7; }
   console::SoundPlayer& sound() override { return *player_; }
   void shut_down(const console::Screen&) override {}
 
  private:
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point start_ = Clock::now();
-  console::FilePlayer* file_ = nullptr;  // owned by player_
   std::unique_ptr<console::SoundPlayer> player_;
+  std::function<console::Duration()> now_;
+  std::function<void(console::Duration)> wait_until_;
 };
+
+// A decimal number as written by hand: an optional minus, digits with at most one point, and an
+// optional exponent; nothing before or after it (no blanks, no plus, no hexadecimal).
+bool is_plain_decimal(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
 
 std::optional<Tone> parse_tone(std::string_view text) {
   // tone:FREQ:TICKS
@@ -74,17 +101,24 @@ std::optional<Tone> parse_tone(std::string_view text) {
   const std::string ticks(text.substr(colon + 1));
   Tone tone;
   const auto [end, error] = std::from_chars(freq.data(), freq.data() + freq.size(), tone.frequency);
-  if (error != std::errc() || end != freq.data() + freq.size() || ticks.empty()) {
+  if (error != std::errc() || end != freq.data() + freq.size() || !is_plain_decimal(ticks)) {
     return std::nullopt;
   }
-  std::size_t used = 0;
-  try {
-    tone.ticks = std::stof(ticks, &used);
-  } catch (...) {
-    return std::nullopt;
+  // Beyond the range of a real the value is infinite (and refused by sound_tone); below it, it
+  // stays a positive duration that rounds to 0 units and does nothing (exactly 0 would stop all
+  // sound).
+  const double value = std::strtod(ticks.c_str(), nullptr);
+  tone.ticks = static_cast<float>(value);
+  if (tone.ticks == 0.0f && value != 0.0) {
+    tone.ticks = value > 0.0 ? std::numeric_limits<float>::denorm_min()
+                             : -std::numeric_limits<float>::denorm_min();
   }
-  if (used != ticks.size()) return std::nullopt;
   return tone;
+}
+
+std::string hours_and_minutes(console::Duration d) {
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(d).count();
+  return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
 
 constexpr console::CommandLineHelp help{
@@ -133,35 +167,71 @@ int main(int argc, char** argv) {
   }
   if (items.empty()) return console::print_usage(help, "nothing to play");
 
-  std::unique_ptr<SoundOnlyHost> host;
-  if (wav) {
-    std::unique_ptr<console::FilePlayer> file = console::make_wav_player(*wav);
-    if (!file) {
-      std::fprintf(stderr, "console-play: cannot write %s\n", wav->c_str());
-      return 1;
-    }
-    host = std::make_unique<SoundOnlyHost>(std::move(file));
-  } else {
-    host = std::make_unique<SoundOnlyHost>(console::make_audio_player());
-  }
   const console::ProgramInfo info{"console-play"};
-  const console::RunResult result = console::run_program(*host, info, [&] {
-    for (const Item& item : items) {
-      if (const auto* music = std::get_if<std::string>(&item)) {
-        console::play_music(*music);
-      } else {
-        const Tone& tone = std::get<Tone>(item);
-        console::sound_tone(tone.frequency, tone.ticks);
+  const auto play = [&](SoundOnlyHost& host) {
+    return console::run_program(host, info, [&] {
+      for (const Item& item : items) {
+        if (const auto* music = std::get_if<std::string>(&item)) {
+          console::play_music(*music);
+        } else {
+          const Tone& tone = std::get<Tone>(item);
+          console::sound_tone(tone.frequency, tone.ticks);
+        }
       }
-    }
-    // A foreground call with nothing to add waits for the queue to run empty.
-    console::play_music("MF");
-    console::end_program();
-  });
-  if (result.outcome != console::RunOutcome::ended) {
-    const std::string report = console::error_report(info, result);
-    std::fprintf(stderr, "%s\n", report.empty() ? result.stop_reason.c_str() : report.c_str());
+      // A foreground call with nothing to add waits for the queue to run empty.
+      console::play_music("MF");
+      console::end_program();
+    });
+  };
+  const auto report = [&](const console::RunResult& result) {
+    const std::string text = console::error_report(info, result);
+    std::fprintf(stderr, "%s\n", text.empty() ? result.stop_reason.c_str() : text.c_str());
     return result.exit_status != 0 ? result.exit_status : 1;
+  };
+  const auto cannot_write = [&](const std::string& reason) {
+    std::fprintf(stderr, "console-play: cannot write %s: %s\n", console::printable(*wav).c_str(),
+                 reason.c_str());
+    return 1;
+  };
+
+  if (!wav) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    SoundOnlyHost host(
+        console::make_audio_player(), [&] { return Clock::now() - start; },
+        [&](console::Duration deadline) { std::this_thread::sleep_until(start + deadline); });
+    const console::RunResult result = play(host);
+    return result.outcome == console::RunOutcome::ended ? 0 : report(result);
   }
-  return 0;
+
+  {
+    // The dry run: the same queue on a virtual clock, sounding nothing.
+    console::Duration clock{};
+    SoundOnlyHost dry(
+        std::make_unique<console::VirtualSoundPlayer>([&] { return clock; },
+                                                      console::audio_queue_capacity),
+        [&] { return clock; },
+        [&](console::Duration deadline) { clock = std::max(clock, deadline); });
+    const console::RunResult result = play(dry);
+    if (result.outcome != console::RunOutcome::ended) return report(result);
+    const console::Duration longest{console::wav_data_limit_bytes / 2 * 1'000'000'000 /
+                                    console::audio_sample_rate};
+    if (clock > longest) {
+      return cannot_write("the sound lasts " + hours_and_minutes(clock) +
+                          ", more than a WAV file holds (" + hours_and_minutes(longest) + ")");
+    }
+  }
+
+  std::string error;
+  std::unique_ptr<console::FilePlayer> file = console::make_wav_player(*wav, error);
+  if (!file) return cannot_write(error);
+  console::FilePlayer& player = *file;
+  SoundOnlyHost host(
+      std::move(file), [&] { return player.now(); },
+      [&](console::Duration deadline) { player.advance_to(deadline); });
+  const console::RunResult result = play(host);
+  player.shut_down();
+  if (result.outcome != console::RunOutcome::ended) return report(result);
+  error = player.error();
+  return error.empty() ? 0 : cannot_write(error);
 }

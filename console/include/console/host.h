@@ -83,6 +83,8 @@ class Host {
   // Monotonic time since the host started.
   [[nodiscard]] virtual Duration now() = 0;
   // Sleeps until `deadline` (a now() value) or until input may have arrived, whichever is first.
+  // Duration::max() is no deadline: the host sleeps until input or an event of its own (a signal,
+  // a resize, a key the script has due).
   virtual void wait_until(Duration deadline) = 0;
   // Local wall-clock time since midnight; the console reads it in hundredths of a second.
   [[nodiscard]] virtual Duration time_since_midnight() = 0;

@@ -2,6 +2,7 @@
 // program ends. Bounds policy: see screen.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ inline constexpr int ctrl_left = 115, ctrl_right = 116, ctrl_end = 117;
 // Key text: empty when no key waits, one character, or 0 + scan code.
 [[nodiscard]] std::string read_key();
 std::string wait_key();  // the key may be dropped: "strike any key"
+// Drops every key typed and not yet read (without waiting for any).
+void discard_type_ahead();
 
 // Prompted line input: prints the prompt and "? ", reads a line, and answers malformed entries
 // with "Redo from start" until the entry fits the target.
@@ -42,6 +45,11 @@ void check_events();
 // Lock flags: 64 Caps Lock, 32 Num Lock, 16 Scroll Lock, 128 Insert. With Caps Lock on, letters
 // arrive in upper case (with Shift in lower case).
 void set_keyboard_locks(int flags);
+[[nodiscard]] int keyboard_locks();
+
+// While trapped, Ctrl+C (Ctrl+Break) no longer ends the program: it arrives as the key text
+// "\x03" (Ctrl+C), for programs that ignore or handle it themselves. Off at program start.
+void trap_break(bool trapped);
 
 // Seconds since midnight, advancing in clock ticks of about 1/18.2 second.
 [[nodiscard]] float timer_seconds();
@@ -81,9 +89,24 @@ struct LeaveGameValues {
   std::function<bool()> yes_no_reader;
 };
 
+// While it lives, its values are the running program's leave-game values; when it ends they go
+// back to the start values, so a reader or exit routine that refers to the program's own state
+// never outlives that state: declare it after that state, in the same scope.
+class [[nodiscard]] LeaveGameRegistration {
+ public:
+  LeaveGameRegistration(const LeaveGameRegistration&) = delete;
+  LeaveGameRegistration& operator=(const LeaveGameRegistration&) = delete;
+  ~LeaveGameRegistration();
+
+ private:
+  friend LeaveGameRegistration use_leave_game(LeaveGameValues values);
+  explicit LeaveGameRegistration(std::uint64_t id) : id_(id) {}
+  std::uint64_t id_;
+};
+
 // Makes these the values of the running program and sets the saved cursor to their start values.
 // restart_program forgets them with every other registration: a program sets them at its start.
-void use_leave_game(LeaveGameValues values);
+LeaveGameRegistration use_leave_game(LeaveGameValues values);
 // The F10 handler: register it with on_function_key(10, confirm_leave_game).
 void confirm_leave_game();
 void show_f10_hint();

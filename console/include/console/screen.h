@@ -62,11 +62,16 @@ class Screen {
   std::array<Cell, screen_rows * max_columns> cells_{};
 };
 
+// The form of the hardware cursor. Hosts that can shape their cursor show it; others show their
+// own.
+enum class CursorShape : std::uint8_t { standard, block, underline };
+
 // Where the host shows the hardware cursor, and whether it shows it.
 struct CursorView {
   int row = 1;
   int column = 1;  // 1-width; the last column while a wrap is pending
   bool visible = false;
+  CursorShape shape = CursorShape::standard;
   friend bool operator==(const CursorView&, const CursorView&) = default;
 };
 
@@ -110,6 +115,11 @@ void write_cell_attribute(int row, int column, int attribute);  // attribute 0-2
 // attribute, row-major at the current width). offset 0 to 2 * 25 * width - 1; value 0-255.
 void write_screen_byte(int offset, int value);
 [[nodiscard]] int read_screen_byte(int offset);
+
+// Shows the hardware cursor as `cursor` says, apart from the print position, which stays where
+// it is (the viewer's own screen services place their cursor like this); nothing: the cursor
+// follows the print position again. Row 1-25, column 1-width.
+void place_cursor(std::optional<CursorView> cursor);
 
 // The current screen, for hosts and tests.
 [[nodiscard]] const Screen& current_screen();

@@ -1,6 +1,6 @@
 // Figures of the terminal host (printed, not checked): the bytes it writes for a full redraw
-// and for one changed cell, per terminal type, and the processor time console-demo takes
-// while it waits for a key.
+// and for one changed cell, per terminal type, the processor time console-demo takes while it
+// waits for a key, and the wake-ups and processor time of every program at its key waits.
 #include <unistd.h>
 
 #include <chrono>
@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/pty_terminal.h"
 #include "console/tmux_session.h"
@@ -147,6 +149,106 @@ void idle_figure() {
     std::printf("  (console-demo did not end)\n");
 }
 
+// Context switches of every thread of a process: each one is a wake-up (or a preemption).
+long long context_switches(int pid) {
+  long long total = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+struct KeyWait {
+  const char* program;  // under the build folder
+  const char* what;
+  std::vector<const char*> keys;   // tmux key names that bring the program to the wait
+  const char* shown;               // text on the screen once it waits there
+  std::vector<const char*> leave;  // keys that end the program from there
+};
+
+// Wake-ups per second and processor time of a program that waits at a key read, over 10 s.
+void key_wait_figure(const KeyWait& wait) {
+  const std::filesystem::path program = std::filesystem::path(BUILD_DIR) / wait.program;
+  if (!std::filesystem::exists(program)) {
+    std::printf("  %-44s (not built)\n", wait.what);
+    return;
+  }
+  console::testing::TmuxSession session;
+  session.run(program.string());
+  for (const char* key : wait.keys) {
+    std::this_thread::sleep_for(300ms);
+    session.send_key(key);
+  }
+  if (!session.wait_for_text(wait.shown)) {
+    std::printf("  %-44s (did not get there)\n", wait.what);
+    return;
+  }
+  const int pid = session.program_pid();
+  std::this_thread::sleep_for(500ms);
+  const long ticks_before = process_ticks(pid);
+  const long long ns_before = process_run_ns(pid);
+  const long long switches_before = context_switches(pid);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(10s);
+  const long ticks = process_ticks(pid) - ticks_before;
+  const long long ns = process_run_ns(pid) - ns_before;
+  const long long switches = context_switches(pid) - switches_before;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf(
+      "  %-44s %8.1f %8.1f %% %9.4f %%\n", wait.what, static_cast<double>(switches) / seconds,
+      100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds,
+      100.0 * static_cast<double>(ns) / 1e9 / seconds);
+  for (const char* key : wait.leave) {
+    session.send_key(key);
+    std::this_thread::sleep_for(300ms);
+  }
+  (void)console::testing::TmuxSession::wait_for_exit(pid, 5s);
+}
+
+void key_wait_figures() {
+  if (!console::testing::TmuxSession::available()) {
+    std::printf("  (tmux is not installed)\n");
+    return;
+  }
+  std::printf("  %-44s %8s %10s %11s\n", "program and key wait", "wakes/s", "cpu (ps)",
+              "cpu (sched)");
+  const std::vector<KeyWait> waits{
+      {"console/console-demo", "console-demo: wait_key", {}, "Console demo", {"Escape", "Escape"}},
+      {"console/console-demo",
+       "console-demo: input_line",
+       {"C-l"},
+       "Type a line?",
+       {"Enter", "Escape", "Escape"}},
+      {"pozzly/pozzly", "pozzly: instructions question (yes/no)", {}, "<Y/N>", {"C-c"}},
+      {"pozzly/pozzly",
+       "pozzly: site pick on the map (read_key loop)",
+       {"n"},
+       "Please Pick A Drill Site.",
+       {"C-c"}},
+      {"pozzly/pozzly",
+       "pozzly: leave question (F10)",
+       {"n", "F10"},
+       "Do You Wish To Leave This Game?",
+       {"C-c"}},
+      {"draveno/draveno", "draveno: instructions question (wait_key)", {}, "(Y/N)?", {"C-c"}},
+      {"draveno/draveno",
+       "draveno: number of spots (input_line)",
+       {"n"},
+       "How many SPOTS",
+       {"C-c"}},
+  };
+  for (const KeyWait& wait : waits) key_wait_figure(wait);
+}
+
 }  // namespace
 
 int main() {
@@ -159,6 +261,8 @@ int main() {
     }
     std::printf("Idle processor time\n");
     idle_figure();
+    std::printf("Wake-ups and processor time at the key waits, over 10 s each\n");
+    key_wait_figures();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "console_terminal_bench: %s\n", e.what());
     return 1;

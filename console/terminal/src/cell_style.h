@@ -40,6 +40,4 @@ struct WideGlyph {
 };
 [[nodiscard]] WideGlyph wide_glyph(std::uint8_t code);
 
-void append_utf8(std::string& out, char32_t scalar);
-
 }  // namespace console

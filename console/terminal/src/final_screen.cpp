@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "terminfo_text.h"
+#include "utf8.h"
 
 namespace console {
 
@@ -12,6 +13,38 @@ namespace {
 // A blank on the plain background: left out at the end of a row.
 bool is_blank(const Cell& cell) {
   return (cell.code == 32 || cell.code == 0 || cell.code == 255) && (cell.attribute & 0x70) == 0;
+}
+
+// Row `row` up to its last cell that is not a plain blank within `fit` cells, in its colours.
+void append_row(std::string& text, const Screen& screen, int row, int fit, ColourMode mode) {
+  const int cell_columns = screen.width() == 40 ? 2 : 1;
+  int last_column = 0;
+  for (int column = 1; column <= fit; ++column) {
+    if (!is_blank(screen.at(row, column))) last_column = column;
+  }
+  std::optional<std::uint8_t> current;
+  for (int column = 1; column <= last_column; ++column) {
+    const Cell cell = screen.at(row, column);
+    if (current != cell.attribute) {
+      text += terminfo::style_sequence(style_of(cell.attribute, mode));
+      current = cell.attribute;
+    }
+    const bool hidden = style_of(cell.attribute, mode).hidden;
+    if (cell_columns == 2) {
+      const WideGlyph glyph = wide_glyph(cell.code);
+      append_utf8(text, hidden ? U' ' : glyph.left);
+      append_utf8(text, hidden ? U' ' : glyph.right);
+    } else {
+      append_utf8(text, hidden ? U' ' : display_glyph(cell.code));
+    }
+  }
+  if (current) text += terminfo::plain_sequence();
+}
+
+// The screen's cells that fit on a terminal `terminal_columns` wide.
+int cells_that_fit(const Screen& screen, int terminal_columns) {
+  const int cell_columns = screen.width() == 40 ? 2 : 1;
+  return std::max(1, std::min(screen.width(), std::max(terminal_columns, 1) / cell_columns));
 }
 
 }  // namespace
@@ -31,34 +64,30 @@ std::string final_screen_text(const Screen& screen, const CursorView& cursor, in
       break;
     }
   }
-  const int cell_columns = screen.width() == 40 ? 2 : 1;
-  const int fit =
-      std::max(1, std::min(screen.width(), std::max(terminal_columns, 1) / cell_columns));
+  const int fit = cells_that_fit(screen, terminal_columns);
   std::string text;
   for (int row = 1; row <= last_row; ++row) {
-    int last_column = 0;
-    for (int column = 1; column <= fit; ++column) {
-      if (!is_blank(screen.at(row, column))) last_column = column;
-    }
-    std::optional<std::uint8_t> current;
-    for (int column = 1; column <= last_column; ++column) {
-      const Cell cell = screen.at(row, column);
-      if (current != cell.attribute) {
-        text += terminfo::style_sequence(style_of(cell.attribute, mode));
-        current = cell.attribute;
-      }
-      const bool hidden = style_of(cell.attribute, mode).hidden;
-      if (cell_columns == 2) {
-        const WideGlyph glyph = wide_glyph(cell.code);
-        append_utf8(text, hidden ? U' ' : glyph.left);
-        append_utf8(text, hidden ? U' ' : glyph.right);
-      } else {
-        append_utf8(text, hidden ? U' ' : display_glyph(cell.code));
-      }
-    }
-    if (current) text += terminfo::plain_sequence();
+    append_row(text, screen, row, fit, mode);
     text += "\r\n";
   }
+  return text;
+}
+
+std::string final_screen_in_place(const Screen& screen, const CursorView& cursor,
+                                  int terminal_columns, ColourMode mode) {
+  const int cell_columns = screen.width() == 40 ? 2 : 1;
+  const int fit = cells_that_fit(screen, terminal_columns);
+  std::string text = terminfo::clear_sequence();
+  for (int row = 1; row <= screen_rows; ++row) {
+    // Writing the terminal's last cell scrolls a terminal that wraps at once: it stays blank.
+    const bool last_cell_scrolls = row == screen_rows && fit * cell_columns >= terminal_columns &&
+                                   terminfo::last_cell_scrolls();
+    text += terminfo::move_sequence(row, 1);
+    append_row(text, screen, row, last_cell_scrolls ? fit - 1 : fit, mode);
+  }
+  const int row = std::clamp(cursor.row, 1, screen_rows);
+  const int column = std::clamp(cursor.column, 1, fit);
+  text += terminfo::move_sequence(row, (column - 1) * cell_columns + 1);
   return text;
 }
 

@@ -16,5 +16,11 @@ namespace console {
 // plain background at the end of a row are left out, and a row is cut at `terminal_columns`.
 [[nodiscard]] std::string final_screen_text(const Screen& screen, const CursorView& cursor,
                                             int terminal_columns, ColourMode mode);
+// For a terminal of exactly the screen's 25 rows, where printing rows one after the other would
+// scroll by however many lines the shell had used: the terminal cleared and every row drawn at
+// its own row, row 1 at the top, then the cursor put where the program's cursor was, so the
+// shell's prompt comes there.
+[[nodiscard]] std::string final_screen_in_place(const Screen& screen, const CursorView& cursor,
+                                                int terminal_columns, ColourMode mode);
 
 }  // namespace console

@@ -17,9 +17,10 @@ int run_in_terminal(const ProgramInfo& info, const std::function<void()>& entry)
     return 1;
   }
   const RunResult result = run_program(*host, info, entry);
+  const bool mid_line = host->left_mid_line();
   host.reset();
   if (result.outcome == RunOutcome::error) {
-    std::fprintf(stderr, "%s\n", error_report(info, result).c_str());
+    std::fprintf(stderr, "%s%s\n", mid_line ? "\n" : "", error_report(info, result).c_str());
   }
   return result.exit_status;
 }

@@ -21,6 +21,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "console/printable.h"
 #include "final_screen.h"
 #include "sound_player.h"
 #include "terminal_signals.h"
@@ -74,16 +75,6 @@ std::string_view signal_name(int signal_number) {
   }
 }
 
-// A text from the environment as it may be shown in a message: bytes that are not printable
-// ASCII become '?', so that none of them reaches the terminal as a control.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c < 0x20 || c > 0x7E) c = '?';
-  }
-  return out;
-}
-
 bool terminal_gone(int fd) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -101,7 +92,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     error = "TERM is not set, so the terminal type is unknown";
     return nullptr;
   }
-  if (!terminfo::known_terminal(term, out_fd)) {
+  std::string reset;
+  if (!terminfo::known_terminal(term, out_fd, reset)) {
     error = "the terminal type \"" + printable(term) + "\" is unknown or cannot show a screen";
     return nullptr;
   }
@@ -114,6 +106,14 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   // writes its reset to the output: the input may be open for reading only.
   if (!terminal_signals::install(out_fd, modes)) {
     error = "cannot set up signal handling";
+    return nullptr;
+  }
+  // Known before anything is sent: a crash could not put the terminal back without it.
+  if (!terminal_signals::set_reset_sequence(reset)) {
+    terminal_signals::uninstall();
+    error = "the terminal's reset sequence is " + std::to_string(reset.size()) +
+            " bytes long, more than the " + std::to_string(terminal_signals::max_reset_length) +
+            " a crash can send";
     return nullptr;
   }
   std::unique_ptr<TerminalHost> host(new TerminalHost(in_fd, out_fd));
@@ -143,15 +143,12 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   scrollok(stdscr, FALSE);
   terminal_signals::reassert();
   host->setup_colours();
-  terminal_signals::set_reset_sequence(terminfo::reset_sequence());
   host->resize();
   return host;
 }
 
 TerminalHost::TerminalHost(int in_fd, int out_fd)
-    : in_fd_(in_fd),
-      out_fd_(out_fd),
-      sound_(make_terminal_sound_player([this] { return now(); })) {}
+    : in_fd_(in_fd), out_fd_(out_fd), sound_(make_terminal_sound_player()) {}
 
 TerminalHost::~TerminalHost() {
   if (!shut_ && terminal_ != nullptr) {
@@ -274,7 +271,9 @@ void TerminalHost::wait_until(Duration deadline) {
     const timespec timeout{static_cast<time_t>(whole.count()),
                            static_cast<long>((left - whole).count())};
     std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}}};
-    const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    // No deadline: only input or a signal ends the wait.
+    const int ready =
+        ppoll(fds.data(), fds.size(), until == Duration::max() ? nullptr : &timeout, nullptr);
     if (ready < 0 || fds[1].revents != 0) {
       // A signal: act on it (this may stop the program), then let the console look again. The
       // pipe is emptied here too, in case its flag was already taken: a byte left in it would
@@ -354,6 +353,7 @@ void TerminalHost::hand_over(std::vector<HostKey>& out) {
 
 void TerminalHost::suspend() {
   if (hung_up_ || shut_) return;
+  show_cursor_shape(CursorShape::standard);
   endwin();  // the shell's modes, the normal screen, the cursor shown
   std::fflush(out_file_);
   terminal_signals::stop_process_group();
@@ -408,8 +408,30 @@ void TerminalHost::flush() {
   wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
   wnoutrefresh(stdscr);
   doupdate();
+  if (cursor_.visible) show_cursor_shape(cursor_.shape);
   shown_ = frame_;
   shown_valid_ = true;
+}
+
+void TerminalHost::show_cursor_shape(CursorShape shape) {
+  if (shape == shape_shown_ || terminal_ == nullptr) return;
+  const auto capability = [](const char* name) -> const char* {
+    const char* text = tigetstr(name);
+    return text == nullptr || text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+  };
+  const char* set = capability("Ss");
+  const char* reset = capability("Se");
+  const char* sequence = nullptr;
+  if (shape == CursorShape::standard) {
+    sequence = reset;
+  } else if (set != nullptr) {
+    // DECSCUSR: 2 a steady block, 4 a steady underline.
+    sequence = tiparm(set, shape == CursorShape::block ? 2 : 4);
+  }
+  if (sequence == nullptr) return;
+  std::fputs(sequence, out_file_);
+  std::fflush(out_file_);
+  shape_shown_ = shape;
 }
 
 void TerminalHost::draw_cell(int row, int column, Cell cell) {
@@ -476,9 +498,15 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       endwin();
       std::fflush(out_file_);
     } else {
+      show_cursor_shape(CursorShape::standard);
       endwin();
       std::fflush(out_file_);
-      write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+      if (rows_ == needed_rows) {
+        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_));
+        left_mid_line_ = cursor_.column > 1;
+      } else {
+        write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+      }
     }
   }
   // Exactly the modes the terminal had before (sends no byte).

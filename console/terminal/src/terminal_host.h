@@ -39,6 +39,9 @@ class TerminalHost final : public Host {
 
   // Sends the latest frame now (what wait_until does before it sleeps).
   void flush();
+  // Whether shut_down left the terminal's cursor after text on its row (the program's cursor
+  // stood there), so that a message printed next should begin on a line of its own.
+  [[nodiscard]] bool left_mid_line() const { return left_mid_line_; }
   [[nodiscard]] ColourMode colour_mode() const { return mode_; }
 
  private:
@@ -59,6 +62,9 @@ class TerminalHost final : public Host {
   [[nodiscard]] short pair_of(std::uint8_t attribute) const;
   void write_all(const std::string& bytes) const;
   void release();
+  // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
+  // terminal has one and the shape differs from the one shown; standard sends the reset (Se).
+  void show_cursor_shape(CursorShape shape);
 
   int in_fd_;
   int out_fd_;
@@ -82,12 +88,14 @@ class TerminalHost final : public Host {
   bool dirty_ = false;
   Duration last_flush_{};
   int cursor_state_ = -1;  // as last set with curs_set
+  CursorShape shape_shown_ = CursorShape::standard;
   int rows_ = 0;
   int columns_ = 0;
   bool too_small_ = false;
 
   bool hung_up_ = false;
   bool shut_ = false;
+  bool left_mid_line_ = false;
 };
 
 }  // namespace console

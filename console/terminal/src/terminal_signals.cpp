@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,10 +13,14 @@ namespace console::terminal_signals {
 
 namespace {
 
-volatile std::sig_atomic_t stop_flag = 0;
-volatile std::sig_atomic_t resize_flag = 0;
-volatile std::sig_atomic_t suspend_flag = 0;
-volatile std::sig_atomic_t continue_flag = 0;
+// Set by the handlers, taken by the program thread with one exchange: a signal that lands while
+// a flag is being taken is never cleared unseen.
+using Flag = std::atomic<int>;
+static_assert(Flag::is_always_lock_free, "the handlers may only touch lock-free atomics");
+Flag stop_flag{0};
+Flag resize_flag{0};
+Flag suspend_flag{0};
+Flag continue_flag{0};
 
 int pipe_read = -1;
 int pipe_write = -1;
@@ -24,8 +29,14 @@ int pipe_write = -1;
 // library.
 int crash_fd = -1;
 termios crash_modes{};
-std::array<char, 256> crash_reset{};
+std::array<char, max_reset_length> crash_reset{};
 std::size_t crash_reset_length = 0;
+
+// The crash handler runs here, so that a stack overflow can still restore the terminal.
+constexpr std::size_t crash_stack_size = 64 * 1024;
+alignas(16) std::array<char, crash_stack_size> crash_stack{};
+stack_t previous_stack{};
+bool own_stack = false;
 
 constexpr std::array<int, 4> stop_signals{SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 constexpr std::array<int, 7> crash_signals{SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
@@ -46,14 +57,15 @@ void wake() {
 }
 
 void on_stop(int signal_number) {
-  if (stop_flag == 0) stop_flag = signal_number;
+  int none = 0;
+  stop_flag.compare_exchange_strong(none, signal_number);  // the first one counts
   wake();
 }
 
 void on_other(int signal_number) {
-  if (signal_number == SIGWINCH) resize_flag = 1;
-  if (signal_number == SIGTSTP) suspend_flag = 1;
-  if (signal_number == SIGCONT) continue_flag = 1;
+  if (signal_number == SIGWINCH) resize_flag.store(1);
+  if (signal_number == SIGTSTP) suspend_flag.store(1);
+  if (signal_number == SIGCONT) continue_flag.store(1);
   wake();
 }
 
@@ -72,11 +84,21 @@ void set_handler(int signal_number, void (*handler)(int), bool keep_previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | (handler == on_crash ? SA_ONSTACK : 0);
   auto& old = previous[static_cast<std::size_t>(signal_number)];
   const bool first = !saved[static_cast<std::size_t>(signal_number)];
   sigaction(signal_number, &action, keep_previous && first ? &old : nullptr);
   if (keep_previous) saved[static_cast<std::size_t>(signal_number)] = true;
+}
+
+// An alternate stack for the crash handler, unless one is there already (a sanitizer's).
+void use_crash_stack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours{};
+  ours.ss_sp = crash_stack.data();
+  ours.ss_size = crash_stack.size();
+  own_stack = sigaltstack(&ours, &previous_stack) == 0;
 }
 
 void set_all(bool keep_previous) {
@@ -97,23 +119,29 @@ bool install(int tty_fd, const termios& modes) {
   }
   pipe_read = fds[0];
   pipe_write = fds[1];
-  stop_flag = 0;
-  resize_flag = 0;
-  suspend_flag = 0;
-  continue_flag = 0;
+  stop_flag.store(0);
+  resize_flag.store(0);
+  suspend_flag.store(0);
+  continue_flag.store(0);
   crash_fd = tty_fd;
   crash_modes = modes;
   crash_reset_length = 0;
   saved.fill(false);
+  use_crash_stack();
   set_all(true);
   installed = true;
   return true;
 }
 
-void set_reset_sequence(std::string_view reset) {
-  const std::size_t length = reset.size() < crash_reset.size() ? reset.size() : 0;
-  std::memcpy(crash_reset.data(), reset.data(), length);
-  crash_reset_length = length;
+bool set_reset_sequence(std::string_view reset) {
+  if (reset.size() > crash_reset.size()) return false;
+  std::memcpy(crash_reset.data(), reset.data(), reset.size());
+  crash_reset_length = reset.size();
+  return true;
+}
+
+std::string_view reset_sequence() {
+  return {crash_reset.data(), crash_reset_length};
 }
 
 void reassert() {
@@ -126,6 +154,8 @@ void uninstall() {
     if (saved[s]) sigaction(static_cast<int>(s), &previous[s], nullptr);
   }
   saved.fill(false);
+  if (own_stack) sigaltstack(&previous_stack, nullptr);
+  own_stack = false;
   crash_fd = -1;
   close(pipe_read);
   close(pipe_write);
@@ -145,29 +175,24 @@ void drain() {
 }
 
 int stop_signal() {
-  return stop_flag;
+  return stop_flag.load();
 }
 
 bool take_resize() {
-  const bool set = resize_flag != 0;
-  resize_flag = 0;
-  return set;
+  return resize_flag.exchange(0) != 0;
 }
 
 bool take_suspend() {
-  const bool set = suspend_flag != 0;
-  suspend_flag = 0;
-  return set;
+  return suspend_flag.exchange(0) != 0;
 }
 
 bool take_continued() {
-  const bool set = continue_flag != 0;
-  continue_flag = 0;
-  return set;
+  return continue_flag.exchange(0) != 0;
 }
 
 bool any_pending() {
-  return stop_flag != 0 || resize_flag != 0 || suspend_flag != 0 || continue_flag != 0;
+  return stop_flag.load() != 0 || resize_flag.load() != 0 || suspend_flag.load() != 0 ||
+         continue_flag.load() != 0;
 }
 
 void stop_process_group() {

@@ -6,16 +6,23 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace console::terminal_signals {
 
+// The longest reset a crash can write. The host builds it from three strings of one compiled
+// terminfo entry, which holds at most 32768 bytes; only padding could make it longer.
+inline constexpr std::size_t max_reset_length = 32768;
+
 // Installs the handlers (before the terminal library is set up, so it installs none of its
-// own). `tty_fd`, `saved` and `reset` (at most 255 bytes) are what a crash restores.
-// Returns false when the self-pipe cannot be made.
+// own), the crash handler on an alternate stack of its own unless the thread has one. `tty_fd`
+// and `saved` are what a crash restores. Returns false when the self-pipe cannot be made.
 [[nodiscard]] bool install(int tty_fd, const termios& saved);
-// The bytes a crash writes to the terminal (set once the terminal's strings are known).
-void set_reset_sequence(std::string_view reset);
+// The bytes a crash writes to the terminal; false (and the reset unchanged) when longer than
+// max_reset_length.
+[[nodiscard]] bool set_reset_sequence(std::string_view reset);
+[[nodiscard]] std::string_view reset_sequence();
 // Puts back the handlers that were there before install().
 void uninstall();
 // Installs the handlers again (after the terminal library may have replaced them).

@@ -34,10 +34,11 @@ const char* string_capability(const char* name) {
 
 }  // namespace
 
-bool known_terminal(const char* term, int fd) {
+bool known_terminal(const char* term, int fd, std::string& reset) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return false;
   const bool usable = can_address_cursor();
+  if (usable) reset = reset_sequence();
   del_curterm(cur_term);
   return usable;
 }
@@ -58,6 +59,24 @@ std::string plain_sequence() {
   std::string out;
   append(out, string_capability("sgr0"));
   return out;
+}
+
+std::string clear_sequence() {
+  std::string out;
+  append(out, string_capability("clear"));
+  return out;
+}
+
+std::string move_sequence(int row, int column) {
+  std::string out;
+  if (const char* cup = string_capability("cup"); cup != nullptr) {
+    append(out, tiparm(cup, row - 1, column - 1));
+  }
+  return out;
+}
+
+bool last_cell_scrolls() {
+  return tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 }
 
 std::string style_sequence(const CellStyle& style) {

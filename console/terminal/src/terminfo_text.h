@@ -9,8 +9,9 @@
 
 namespace console::terminfo {
 
-// Whether terminfo knows `term` (quietly: no message is printed).
-[[nodiscard]] bool known_terminal(const char* term, int fd);
+// Whether terminfo knows `term` (quietly: no message is printed); if so, `reset` gets its
+// reset_sequence().
+[[nodiscard]] bool known_terminal(const char* term, int fd, std::string& reset);
 // Whether the terminal can place the cursor (a terminal without it cannot show a screen).
 [[nodiscard]] bool can_address_cursor();
 // Ends every attribute, shows the cursor and leaves the alternate screen.
@@ -19,5 +20,11 @@ namespace console::terminfo {
 [[nodiscard]] std::string style_sequence(const CellStyle& style);
 // Ends every attribute.
 [[nodiscard]] std::string plain_sequence();
+// Clears the screen and puts the cursor in the top left corner.
+[[nodiscard]] std::string clear_sequence();
+// Puts the cursor at `row`, `column` (counted from 1).
+[[nodiscard]] std::string move_sequence(int row, int column);
+// Whether writing the bottom right cell scrolls the screen (automatic margins that wrap at once).
+[[nodiscard]] bool last_cell_scrolls();
 
 }  // namespace console::terminfo

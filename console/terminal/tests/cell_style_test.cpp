@@ -91,11 +91,5 @@ TEST(CellStyle, WideCellsKeepLinesJoined) {
   }
 }
 
-TEST(CellStyle, Utf8Encoding) {
-  std::string text;
-  for (const char32_t u : {U'A', U'é', U'═', U'☺', U'\U0001F600'}) append_utf8(text, u);
-  EXPECT_EQ(text, "A\xC3\xA9\xE2\x95\x90\xE2\x98\xBA\xF0\x9F\x98\x80");
-}
-
 }  // namespace
 }  // namespace console

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -480,5 +481,84 @@ TEST_F(DemoTest, HangUpEndsTheProgram) {
   session_->kill_pane();
   EXPECT_TRUE(TmuxSession::wait_for_exit(pid, 5s));
 }
+
+// The pane's rows, all 25 of them.
+std::vector<std::string> pane_rows(const TmuxSession& session) {
+  std::vector<std::string> rows;
+  std::istringstream in(session.capture());
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  rows.resize(25);
+  return rows;
+}
+
+struct InPlaceCase {
+  const char* name;
+  int signal_number;  // 0: keys
+  std::vector<const char*> keys;
+  // What the pane shows from `row` on once the shell's prompt is back (rows counted from 1);
+  // "$" stands for the prompt ("#" for root).
+  int row;
+  std::vector<std::string> rows;
+};
+
+// The name GoogleTest looks for.
+void PrintTo(const InPlaceCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
+class DemoInPlaceTest : public DemoTest, public ::testing::WithParamInterface<InPlaceCase> {};
+
+// On a terminal of exactly 25 rows the last screen stands where it stood, row 1 at the top,
+// however far down the shell had come before, and the shell's prompt comes where the program's
+// cursor was: after "Bye." and its newline (row 24), after the 30 blanks that clear row 23 when
+// stopped by a signal, and below that line for the error report.
+TEST_P(DemoInPlaceTest, TheLastScreenStandsWhereItStood) {
+  const InPlaceCase& c = GetParam();
+  session_->run("seq 1 40");
+  ASSERT_TRUE(session_->wait_for_text("\n40\n")) << session_->capture();
+  session_->run(CONSOLE_DEMO_PATH);
+  ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
+  session_->send_key("a");
+  ASSERT_TRUE(session_->wait_for_text("Key: 97 a", 5s));
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  if (c.signal_number != 0) {
+    ASSERT_EQ(kill(pid, c.signal_number), 0);
+  }
+  for (const char* key : c.keys) session_->send_key(key);
+  ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
+  std::vector<std::string> expected = c.rows;
+  for (std::string& row : expected) {
+    if (!row.empty() && row.back() == '$' && getuid() == 0) row.back() = '#';
+  }
+  const auto shown = [&] {
+    const std::vector<std::string> rows = pane_rows(*session_);
+    return std::vector<std::string>(rows.begin() + c.row - 1,
+                                    rows.begin() + c.row - 1 + static_cast<long>(c.rows.size()));
+  };
+  for (int i = 0; i < 100 && shown() != expected; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(shown(), expected) << session_->capture();
+  const std::vector<std::string> rows = pane_rows(*session_);
+  EXPECT_EQ(rows[0], "Console demo - the 256 glyphs, the colours and the code of every key");
+  EXPECT_EQ(rows[1],
+            "Esc twice: leave  Ctrl+W: 40/80 columns  Ctrl+L: a line  Ctrl+E: error report");
+  EXPECT_EQ(rows[2], "");
+  EXPECT_EQ(rows[3].substr(0, 6), "00    ") << rows[3];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DemoInPlaceTest,
+    ::testing::Values(
+        InPlaceCase{"normal_end", 0, {"Escape", "Escape"}, 21, {"", "Key: 27 Esc", "Bye.", "$"}},
+        InPlaceCase{"sigterm", SIGTERM, {}, 22, {"Key: 97 a", std::string(30, ' ') + "$"}},
+        InPlaceCase{"error_report",
+                    0,
+                    {"C-e"},
+                    22,
+                    {"Key: 5 \xe2\x99\xa3", "",
+                     "console-demo: error 5 (illegal argument) in locate", "$"}}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 }  // namespace

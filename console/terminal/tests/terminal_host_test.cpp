@@ -127,9 +127,11 @@ TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
   EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;        // cursor back
 }
 
-// The final screen comes down to its last row with something on it, and at least down to the
-// cursor's row, so that the shell's prompt comes right below.
+// On a terminal taller than the screen, the final screen comes down to its last row with
+// something on it, and at least down to the cursor's row, so that the shell's prompt comes right
+// below.
 TEST_F(TerminalHostTest, FinalScreenKeepsRowsDownToTheCursor) {
+  pty_.resize(80, 30);
   // The prompt comes on the cursor's row when the cursor stands in column 1, below it otherwise,
   // and never over the last row with something on it.
   struct Case {
@@ -164,6 +166,75 @@ TEST_F(TerminalHostTest, FinalScreenKeepsRowsDownToTheCursor) {
     // terminal's output processing); the text row its 80 columns and a few attributes.
     EXPECT_LT(printed.size(), static_cast<std::size_t>(3 * c.rows_printed + 80 + 80)) << printed;
     EXPECT_NE(printed.find("    T"), std::string::npos) << printed;
+  }
+}
+
+// What is written after the move to `row`, column 1, up to the next move, without the escape
+// sequences (colours and moves).
+std::string text_of_row(const std::string& printed, int row) {
+  const std::string move = "\x1b[" + std::to_string(row) + ";1H";
+  const auto start = printed.find(move);
+  if (start == std::string::npos) return "(no move to row " + std::to_string(row) + ")";
+  std::string text;
+  for (std::size_t i = start + move.size(); i < printed.size(); ++i) {
+    if (printed[i] != '\x1b') {
+      text += printed[i];
+      continue;
+    }
+    if (i + 1 < printed.size() && printed[i + 1] == '(') {
+      i += 2;
+      continue;
+    }
+    const auto end = printed.find_first_of("ABCDHJKm", i + 1);
+    if (end == std::string::npos) break;
+    if (printed[end] == 'H') break;
+    i = end;
+  }
+  return text;
+}
+
+// On a terminal of exactly 25 rows the final screen is drawn in place, each row at its own row,
+// whatever the shell had printed before, and the cursor is left where the program's was.
+TEST_F(TerminalHostTest, FinalScreenOnTwentyFiveRowsStandsInPlace) {
+  struct Case {
+    const char* name;
+    int width;
+    CursorView cursor;
+    const char* cursor_move;
+  };
+  for (const Case& c : {Case{"cursor in column 1", 80, {24, 1, false}, "\x1b[24;1H"},
+                        Case{"cursor after text", 80, {10, 5, false}, "\x1b[10;5H"},
+                        Case{"cursor on row 25", 80, {25, 80, false}, "\x1b[25;80H"},
+                        Case{"40 columns", 40, {2, 3, false}, "\x1b[2;5H"}}) {
+    SCOPED_TRACE(c.name);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.reset(c.width, 7);
+    screen.at(1, 1) = Cell{'F', 7};
+    screen.at(3, 5) = Cell{'T', 7};
+    screen.at(25, 2) = Cell{'L', 7};
+    host->present(screen, c.cursor);
+    host->flush();
+    pty_.clear();
+    host->shut_down(screen);
+    EXPECT_EQ(host->left_mid_line(), c.cursor.column > 1);
+    const std::string out = pty_.settled_output();
+    const auto leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << out;
+    const std::string printed = out.substr(leave);
+    const auto clear = printed.find("\x1b[H\x1b[2J");
+    ASSERT_NE(clear, std::string::npos) << printed;
+    const bool wide = c.width == 80;
+    EXPECT_EQ(text_of_row(printed, 1), wide ? "F" : "F ") << printed;
+    EXPECT_EQ(text_of_row(printed, 2), "");
+    EXPECT_EQ(text_of_row(printed, 3), wide ? "    T" : "        T ") << printed;
+    EXPECT_EQ(text_of_row(printed, 25), wide ? " L" : "  L ") << printed;
+    // Nothing that would scroll, and the cursor moved last.
+    EXPECT_EQ(printed.find('\n'), std::string::npos) << printed;
+    ASSERT_GE(printed.size(), std::string(c.cursor_move).size());
+    EXPECT_EQ(printed.substr(printed.size() - std::string(c.cursor_move).size()), c.cursor_move)
+        << printed;
   }
 }
 
@@ -444,6 +515,39 @@ TEST_F(TerminalHostTest, TimeOfDayIsWithinADay) {
   const Duration t = host->time_since_midnight();
   EXPECT_GE(t, Duration{});
   EXPECT_LT(t, std::chrono::hours(24));
+}
+
+TEST_F(TerminalHostTest, CursorShapesThroughTheCursorStyleSequence) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  pty_.clear();
+  host->present(screen, CursorView{4, 15, true, CursorShape::block});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\x1b[2 q")) << pty_.output();
+  host->present(screen, CursorView{4, 16, true, CursorShape::underline});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\x1b[4 q")) << pty_.output();
+  // The terminal's own cursor again before the shell gets the terminal back.
+  pty_.clear();
+  host->shut_down(screen);
+  const std::string after = pty_.settled_output();
+  const auto reset = after.find("\x1b[2 q");
+  const auto leave = after.find("\x1b[?1049l");
+  ASSERT_NE(reset, std::string::npos) << after;
+  EXPECT_LT(reset, leave);
+}
+
+TEST_F(TerminalHostTest, NoCursorStyleWhereTheTerminalHasNone) {
+  setenv("TERM", "screen", 1);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  pty_.clear();
+  host->present(screen, CursorView{4, 15, true, CursorShape::underline});
+  host->flush();
+  host->shut_down(screen);
+  EXPECT_EQ(pty_.settled_output().find(" q"), std::string::npos) << pty_.output();
 }
 
 }  // namespace

@@ -153,10 +153,18 @@ int main(int argc, char** argv) {
         ++failures;
         break;
       }
+      if (viewer) {
+        // The hostile file first, before the random keys fill the prompt.
+        std::this_thread::sleep_for(300ms);
+        pty.type(std::string("\x1b[H\x1b[1;5F") + hostile_name + "\r");
+        std::this_thread::sleep_for(300ms);
+      }
     }
-    // The viewer is now and then given the hostile file to show.
-    const std::string key =
-        viewer && random() % 200 == 0 ? std::string(hostile_name) + "\r" : random_key(random);
+    // The viewer is now and then given the hostile file to show: Home and Ctrl+End empty its
+    // prompt, then the name and Enter.
+    const std::string key = viewer && random() % 100 == 0
+                                ? std::string("\x1b[H\x1b[1;5F") + hostile_name + "\r"
+                                : random_key(random);
     pty.type(key);
     ++typed;
     // A lone Esc needs a moment before the next byte; a burst now and then none.

@@ -19,9 +19,14 @@ struct KenoGame {
   std::array<bool, highest_number + 1> picked{};  // index 1-80: the player's spots
   std::array<bool, highest_number + 1> drawn{};   // index 1-80: drawn in the current game
   int matches = 0;
-  int game_number = 0;
+  // 1 for the first game. Wider than the 16-bit counter, whose overflow after 32767 games would
+  // end the program; it prints as the same integer text.
+  long long game_number = 0;
   bool new_spots = false;
 };
+
+// Raises the game counter and prints it under "GAME" (row 3, column 72).
+void count_next_game(KenoGame& game);
 
 // The program's entry: runs on the console until the player quits through the advertisement.
 void run();

@@ -2,6 +2,7 @@
 // F10 to the exit screen with the shell prompt back below it. The seed comes from the real clock,
 // so the site is read off the map the terminal shows.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -142,6 +143,54 @@ TEST_F(PozzlyTerminal, NoToTheLeaveQuestionGoesOnWithTheGame) {
   session_->send_key("F10");
   ASSERT_TRUE(session_->wait_for_text("Do You Wish To Leave This Game? <Y/N>"));
   session_->send_key("y");
+  EXPECT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
+}
+
+// Stopped by a signal on a terminal of exactly 25 rows, the map stays where it stood, its title
+// on row 1, and the shell goes on where the game's cursor was: after the site question.
+TEST_F(PozzlyTerminal, StoppedBySigtermTheMapStaysInPlace) {
+  start_to_map();
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(session_->wait_for_text("EXIT=143")) << session_->capture();
+  const std::vector<std::string> rows = lines_of(session_->capture());
+  ASSERT_GE(rows.size(), 24U) << session_->capture();
+  EXPECT_EQ(rows[0], std::string(25, ' ') + "B O O M   C O U N T Y   U S A") << session_->capture();
+  EXPECT_EQ(rows[23], std::string(27, ' ') + "Please Pick A Drill Site.EXIT=143")
+      << session_->capture();
+}
+
+// F10 and a key in one write, as pasted text or a key macro sends them: the leave question comes
+// first and the key answers it, not the game's question under it.
+TEST_F(PozzlyTerminal, AKeySentWithF10AnswersTheLeaveQuestion) {
+  start_to_map();
+  const std::optional<std::string> site = first_label(session_->capture());
+  ASSERT_TRUE(site);
+  session_->send_text(*site);
+  ASSERT_TRUE(session_->wait_for_text("Do You Wish To Drill? <Y/N>")) << session_->capture();
+  session_->send_keys({"F10", "y"});
+  ASSERT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
+  EXPECT_EQ(session_->capture().find("Cost To Drill Per Ft"), std::string::npos)
+      << session_->capture();
+}
+
+// On the map a letter sent with F10 goes to the leave question (which ignores it), never into the
+// site pick: after no, the pick still waits for its letter.
+TEST_F(PozzlyTerminal, ALetterSentWithF10DoesNotPickARow) {
+  start_to_map();
+  for (const char* letter : {"a", "B", "c", "D", "e"}) {
+    SCOPED_TRACE(letter);
+    session_->send_keys({"F10", letter});
+    ASSERT_TRUE(session_->wait_for_text("Do You Wish To Leave This Game? <Y/N>"))
+        << session_->capture();
+    session_->send_key("n");
+    ASSERT_TRUE(session_->wait_for_text("Strike <F10> To Leave This Game")) << session_->capture();
+    const std::vector<std::string> rows = lines_of(session_->capture());
+    ASSERT_GE(rows.size(), 24U);
+    EXPECT_EQ(rows[23], std::string(27, ' ') + "Please Pick A Drill Site.") << session_->capture();
+  }
+  session_->send_keys({"F10", "y"});
   EXPECT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
 }
 

@@ -3,6 +3,7 @@
 // silent sink that keeps the device's timing, or a WAV file).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@ namespace console {
 // Frames per second of every sink, and frames of one queue unit (1/400 s).
 inline constexpr int audio_sample_rate = 48000;
 inline constexpr int frames_per_unit = audio_sample_rate / 400;
+// Entries the background player's queue holds.
+inline constexpr std::size_t audio_queue_capacity = 64;
+// The most sound data a WAV file can hold: its sizes are 32-bit, and the RIFF size counts 36
+// bytes of header besides the data.
+inline constexpr std::int64_t wav_data_limit_bytes = 0xFFFF'FFFFLL - 36;
 
 // The environment variable that chooses the sound device: an ALSA device name ("hw:1",
 // "plughw:0,0", ...), or "none" for silence with the device's timing. Unset or empty: "default".
@@ -32,13 +38,16 @@ inline constexpr std::string_view no_sound_device = "none";
 // opened. ALSA's own error printing is silenced.
 [[nodiscard]] std::unique_ptr<SoundPlayer> make_alsa_player(const std::string& device);
 
-// A player that sounds nothing but keeps real time exactly as a device would.
+// A player that sounds nothing but keeps real time exactly as a device would, with the same lead.
 [[nodiscard]] std::unique_ptr<SoundPlayer> make_silent_player();
 
 // A player that renders into a WAV file (48 kHz, mono, 16-bit) on a clock of its own: time passes
 // only when advance_to moves it on, as a host's virtual clock does in its waits, and the file then
 // holds exactly what a device without latency would have played by that time (a stop cuts the
 // sound where the clock stands). Rendering runs as fast as the machine can.
+//
+// The file gets its final name only once it is complete: a regular file is written under a
+// temporary name beside it and renamed at shut_down; after any failure nothing is left.
 class FilePlayer : public SoundPlayer {
  public:
   // The player's clock, starting at 0.
@@ -46,9 +55,12 @@ class FilePlayer : public SoundPlayer {
   // Moves the clock on to `time` (never back) and returns once everything up to then has been
   // rendered.
   virtual void advance_to(Duration time) = 0;
+  // After shut_down: empty when the file is complete, otherwise why it could not be written.
+  [[nodiscard]] virtual std::string error() = 0;
 };
 
-// Null when the file cannot be created. The file is complete after shut_down.
-[[nodiscard]] std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file);
+// Null, with `error` set to the reason, when the file cannot be created.
+[[nodiscard]] std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file,
+                                                          std::string& error);
 
 }  // namespace console

@@ -75,6 +75,8 @@ class HeadlessHost final : public Host {
   [[nodiscard]] int beeps() const;
   [[nodiscard]] bool caps_lock() const { return caps_lock_; }
   [[nodiscard]] bool was_shut_down() const { return shut_down_; }
+  // How often the program slept (wait_until calls): its wake-ups.
+  [[nodiscard]] long waits() const { return waits_; }
 
   // Host interface.
   void present(const Screen& screen, const CursorView& cursor) override;
@@ -113,6 +115,7 @@ class HeadlessHost final : public Host {
   Duration spin_time_{};
   int spin_polls_ = 0;
   Duration idle_limit_ = std::chrono::minutes(10);
+  long waits_ = 0;
   Duration start_of_day_ = std::chrono::hours(10);
   int adapter_ = 7;
   bool caps_lock_ = false;

@@ -1,10 +1,11 @@
-// Typed answers become whole numbers the way the game's numbers always do: to the nearest whole
-// number, halves to the even one (1.5 gives 2, 10.5 gives 10).
+// Reals made whole the way every program of the console does it: to the nearest whole number,
+// halves to the even one (1.5 gives 2, 2.5 gives 2, 10.5 gives 10), whatever the floating-point
+// environment's rounding mode says.
 #pragma once
 
 #include <cmath>
 
-namespace draveno {
+namespace console {
 
 // `value` must be finite and within the range of int.
 [[nodiscard]] inline int round_half_even(float value) {
@@ -15,4 +16,4 @@ namespace draveno {
   return whole;
 }
 
-}  // namespace draveno
+}  // namespace console

@@ -1,0 +1,100 @@
+// The real program in a real terminal (tmux): the name, the title, one charge on a chosen cell,
+// and F10 then Y to the advertisement, which stays above the shell's prompt with the terminal's
+// modes as they were. The submarine hides where the real clock puts it, so the charged cell
+// shows either a star or a blank.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/tmux_session.h"
+#include "console/tmux_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> lines_of(const std::string& capture) {
+  std::vector<std::string> lines;
+  std::istringstream stream(capture);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// The cell at (row, column), counted from 1, of a captured screen (UTF-8 lines).
+std::string cell_at(const std::string& capture, int row, int column) {
+  const std::vector<std::string> rows = lines_of(capture);
+  if (row > static_cast<int>(rows.size())) return " ";
+  const std::string& line = rows[static_cast<std::size_t>(row - 1)];
+  int at = 1;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(line[i]);
+    if (lead >= 0xF0) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC0) {
+      length = 2;
+    }
+    if (at == column) return line.substr(i, length);
+    i += length;
+    ++at;
+  }
+  return " ";
+}
+
+class KestrumTerminal : public console::testing::TmuxTest {};
+
+TEST_F(KestrumTerminal, NameTitleOneChargeThenF10AndYesLeavesTheAdvertisement) {
+  session_->start_program(KESTRUM_PATH);
+  ASSERT_TRUE(session_->wait_for_text("What Is Your First Name Captain?")) << session_->capture();
+  session_->send_text("hornblower");
+  ASSERT_TRUE(session_->wait_for_text("Captain? HORNBLOW")) << session_->capture();
+  session_->send_key("Enter");
+  ASSERT_TRUE(session_->wait_for_text("T O R V A L M E S H")) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Would You Like Instructions? <Y/N>"));
+  session_->send_key("n");
+  ASSERT_TRUE(session_->wait_for_text("Choose a level 1, 2, or 3 and strike corresponding key"))
+      << session_->capture();
+  const std::string board = session_->capture();
+  EXPECT_NE(board.find("Strike <F10> To Leave This Game"), std::string::npos) << board;
+  EXPECT_NE(board.find("L      LEVEL 2"), std::string::npos) << board;
+  // Quadrant O of level 2: row 16, column 34.
+  ASSERT_EQ(cell_at(board, 16, 34), "O") << board;
+
+  session_->send_key("2");
+  ASSERT_TRUE(session_->wait_for_text("Choose a quadrant A thru X and strike corresponding key"))
+      << session_->capture();
+  session_->send_key("o");
+  // The charge falls for a little under a second; then the level question comes back.
+  bool changed = false;
+  std::string cell;
+  for (int i = 0; i < 50 && !changed; ++i) {
+    std::this_thread::sleep_for(100ms);
+    const std::string screen = session_->capture();
+    cell = cell_at(screen, 16, 34);
+    changed = screen.find("Choose a level") != std::string::npos && (cell == "☼" || cell == " ");
+  }
+  EXPECT_TRUE(changed) << cell << "\n" << session_->capture();
+  // The rest of the board is as it was.
+  EXPECT_EQ(cell_at(session_->capture(), 16, 24), "N");
+  EXPECT_EQ(cell_at(session_->capture(), 16, 44), "P");
+
+  session_->send_key("F10");
+  ASSERT_TRUE(session_->wait_for_text("Do You Wish To Leave This Game? <Y/N>"))
+      << session_->capture();
+  session_->send_key("y");
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  const std::string capture = session_->capture();
+  EXPECT_NE(capture.find("Distribution Encouraged! (Upload this file, make copies for friends.)"),
+            std::string::npos)
+      << capture;
+  EXPECT_NE(capture.find("Dept. K"), std::string::npos) << capture;
+  EXPECT_EQ(session_->stty(), modes_before_);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The viewer's system and file services on a POSIX system.
+//
+// Drives: the file system's root is drive C:, always present and ready, and always the current
+// drive. A: and B: are valid letters (two diskette drives) that are never ready; every other
+// letter is invalid. Drive names are strings whose first character counts (either case); an
+// empty name means the current drive.
+//
+// Paths and patterns: "\" and "/" both separate, an optional "C:" may lead, "\" alone is the
+// root. Every name is matched without regard to ASCII case (an exact name wins over one that
+// differs only in case); the real names are what is opened and changed to. Patterns: "*" any
+// run of characters, "?" one character, "*.*" (or "name.*") also names without a dot. Names
+// are shown in code page 437 (UTF-8 decoded where the glyph table has the character, else "?").
+// Paths may be as long as the system allows; an empty one fails.
+//
+// Files are regular files and links to them; directories, FIFOs, sockets and devices are never
+// files. Plain subdirectories are directories (and links to them) whose name does not begin
+// with "."; hidden files (names beginning with ".") are files.
+//
+// Truth values are -1 (true) and 0 (false). Every service reports failure only through its
+// result; none ends the program, writes to the screen or throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lorrin/services/string_list.h"
+
+namespace lorrin {
+
+// Major version * 100 + minor version of the system the services emulate (330: 3.30).
+[[nodiscard]] int system_version();
+
+// The character code of the current drive's letter (67, C).
+[[nodiscard]] int current_drive_code();
+// -1 when `drive` names a drive of this machine (A, B or C), else 0 (0 for an empty name).
+[[nodiscard]] int drive_is_valid(std::string_view drive);
+// -1 when the drive's current directory can be read (drive C, empty = current), else 0.
+[[nodiscard]] int drive_is_ready(std::string_view drive);
+// "\" followed by the drive's current directory in upper case with backslashes and no drive
+// letter ("\" alone for the root), in code page 437; empty when it cannot be read.
+[[nodiscard]] std::string directory_of_drive(std::string_view drive);
+// Makes `path` the current directory; a failure changes nothing.
+void change_directory(std::string_view path);
+// Makes the named drive current; a failure (empty name, no such drive, a drive that is not
+// ready) changes nothing.
+void set_current_drive(std::string_view drive);
+
+// -1 when at least one file matches `pattern` (a path whose last part may hold "*" and "?"),
+// else 0, also on any failure.
+[[nodiscard]] int file_exists(std::string_view pattern);
+// The number of matching files, or of matching plain subdirectories; 0 when none or on failure.
+[[nodiscard]] int count_files(std::string_view pattern);
+[[nodiscard]] int count_subdirectories(std::string_view pattern);
+
+// Fills entries 1, 2, ... of `list` with the matching files of the pattern in list[0].text, in
+// ascending order of their real names: each entry's first 12 characters become the shown name
+// (cut to 12 when longer) padded with blanks, its characters after the 12th stay, and its
+// real_name receives the whole real name. Writes no more names than the list has entries after
+// entry 0, and stops at the first entry shorter than 12 characters.
+void list_files(StringList& list);
+// The same for plain subdirectories; writes nothing when there are none.
+void list_subdirectories(StringList& list);
+
+// Sorts `count` entries from list[first] in place by their text (real names go along):
+// character by character by unsigned code, a shorter string before a longer one with the same
+// start; ascending when `descending` is 0. Ranges beyond the list are cut to it.
+void sort_strings(StringList& list, int first, int count, int descending);
+void sort_strings(std::span<std::string> list, int first, int count, int descending);
+
+// a-z to A-Z (or A-Z to a-z); other characters stay.
+void upper_case_in_place(std::string& s);
+void lower_case_in_place(std::string& s);
+// s without the blanks that stand outside double quotes; the quotes themselves are kept.
+[[nodiscard]] std::string squeeze_blanks(std::string_view s);
+// Non-overlapping occurrences of `pattern` in `text` from the left; "?" in the pattern matches
+// any character; 0 when either is empty.
+[[nodiscard]] int count_occurrences(std::string_view text, std::string_view pattern);
+
+// An emulated system memory of the PC's BIOS data area (absolute addresses 0x400-0x5FF),
+// holding the equipment word (0x410), the memory size (0x413) and the single-diskette byte
+// (0x504, 0 at start). Reads elsewhere give 0 and writes elsewhere are ignored.
+[[nodiscard]] int peek_byte(int segment, int offset);
+void poke_byte(int segment, int offset, int value);
+
+// The equipment list: no printers, no game port, no serial ports, two diskette drives (A: and
+// B:), initial video mode bits 2 (80-column colour) or 3 (monochrome, as the console's display
+// is), 640 KiB, a numeric coprocessor.
+void read_equipment_flags(int& printers, int& game_port, int& serial_ports, int& diskette_drives,
+                          int& video_mode, int& memory_kb, int& coprocessor);
+
+// Waits n * 18 + n / 5 ticks of 1/18.2 second on the console's clock (n 0-1,279; other values
+// return at once). Needs a running console program.
+void pause_seconds(int n);
+
+// A regular file opened for reading. Closed when destroyed.
+class TextFile {
+ public:
+  TextFile(TextFile&& other) noexcept;
+  TextFile& operator=(TextFile&& other) noexcept;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
+  // The file's size in bytes when it was opened.
+  [[nodiscard]] std::uint64_t size() const { return size_; }
+  // Reads up to buffer.size() bytes; 0 at the end of the file or on a read error.
+  [[nodiscard]] std::size_t read(std::span<char> buffer);
+
+ private:
+  friend std::optional<TextFile> open_text_file(std::string_view path);
+  TextFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+// Opens the regular file that `path` names (same path rules as above; a name without wildcards
+// is matched like a typed name). Nothing for anything that is not a regular file (a FIFO is
+// never opened), a missing or unreadable file, or an empty path.
+[[nodiscard]] std::optional<TextFile> open_text_file(std::string_view path);
+
+// The real POSIX path that `path` names, each part matched as above; nothing when a part is
+// missing, the drive is not C or the path is empty.
+[[nodiscard]] std::optional<std::string> real_path_of(std::string_view path);
+
+}  // namespace lorrin

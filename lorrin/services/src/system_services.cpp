@@ -1,0 +1,464 @@
+// The viewer's system services: the drive C: on the file system's root, directory searches by
+// pattern, the equipment list and its byte of system memory, the tick pause.
+#include "lorrin/services/system_services.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/run.h"
+#include "file_names.h"
+
+namespace lorrin {
+
+namespace {
+
+enum class Kind { file, directory, other };
+
+struct DirectoryEntry {
+  std::string real;
+  std::string shown;
+  Kind kind = Kind::other;
+};
+
+Kind kind_of(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return Kind::file;
+  if (S_ISDIR(st.st_mode)) return Kind::directory;
+  return Kind::other;
+}
+
+// The kind of `name` in the open directory `dir`, following links; other when it cannot be
+// told (a broken link, a loop of links, no permission).
+Kind kind_in(int dir, const char* name) {
+  struct stat st {};
+  if (fstatat(dir, name, &st, 0) != 0) return Kind::other;
+  return kind_of(st);
+}
+
+std::string join(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  if (directory.back() == '/') return directory + std::string(name);
+  return directory + "/" + std::string(name);
+}
+
+// The entries of a directory ("" is the current one) but "." and "..", in ascending order of
+// their real names; nothing when it cannot be read.
+std::optional<std::vector<DirectoryEntry>> read_directory(const std::string& directory) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<DirectoryEntry> entries;
+  const int fd = dirfd(dir);
+  while (const dirent* e = readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    Kind kind = Kind::other;
+    switch (e->d_type) {
+      case DT_REG:
+        kind = Kind::file;
+        break;
+      case DT_DIR:
+        kind = Kind::directory;
+        break;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        kind = kind_in(fd, e->d_name);
+        break;
+      default:
+        break;  // FIFOs, sockets, devices
+    }
+    entries.push_back({std::string(name), shown_name(name), kind});
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.real < b.real; });
+  return entries;
+}
+
+bool kind_fits(Kind kind, std::optional<Kind> wanted) {
+  return !wanted || kind == *wanted;
+}
+
+// The real name in `directory` that a typed name (code page 437) stands for: the name itself
+// when it exists, else the entry whose shown name equals it exactly, else the first whose shown
+// name equals it but for case.
+std::optional<std::string> resolve_name(const std::string& directory, std::string_view typed,
+                                        std::optional<Kind> wanted) {
+  if (typed == "." || typed == "..") {
+    return wanted != Kind::file ? std::optional<std::string>(typed) : std::nullopt;
+  }
+  struct stat st {};
+  if (stat(join(directory, typed).c_str(), &st) == 0 && kind_fits(kind_of(st), wanted)) {
+    return std::string(typed);
+  }
+  const auto entries = read_directory(directory);
+  if (!entries) return std::nullopt;
+  const std::string typed_folded = folded(typed);
+  const DirectoryEntry* by_case = nullptr;
+  for (const DirectoryEntry& e : *entries) {
+    if (!kind_fits(e.kind, wanted)) continue;
+    if (e.shown == typed) return e.real;
+    if (by_case == nullptr && folded(e.shown) == typed_folded) by_case = &e;
+  }
+  if (by_case == nullptr) return std::nullopt;
+  return by_case->real;
+}
+
+// A typed path cut into its real directory and its last part (still as typed).
+struct TypedPath {
+  std::string directory;  // "" for the current directory
+  std::string last;
+};
+
+std::optional<TypedPath> split_path(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  if (path.size() >= 2 && path[1] == ':') {
+    if (path[0] != 'C' && path[0] != 'c') return std::nullopt;  // A:, B: not ready; others none
+    path.remove_prefix(2);
+  }
+  TypedPath result;
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) result.directory = "/";
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i].empty()) continue;  // the leading separator, or two in a row
+    const auto real = resolve_name(result.directory, parts[i], Kind::directory);
+    if (!real) return std::nullopt;
+    result.directory = join(result.directory, *real);
+  }
+  result.last = std::string(parts.back());
+  return result;
+}
+
+// The entries of the wanted kind that a pattern names. A name without wildcards names one
+// entry at most, found as a typed name is.
+std::vector<DirectoryEntry> search(std::string_view pattern, Kind kind) {
+  const auto path = split_path(pattern);
+  if (!path || path->last.empty()) return {};
+  const auto entries = read_directory(path->directory);
+  if (!entries) return {};
+  const auto listed = [kind](const DirectoryEntry& e) {
+    // Names beginning with "." are hidden: hidden files are found, hidden directories are not
+    // plain subdirectories.
+    return e.kind == kind && (kind == Kind::file || e.real[0] != '.');
+  };
+  std::vector<DirectoryEntry> found;
+  if (has_wildcards(path->last)) {
+    const std::string wanted = folded(path->last);
+    for (const DirectoryEntry& e : *entries) {
+      if (listed(e) && pattern_matches(wanted, folded(e.shown))) found.push_back(e);
+    }
+    return found;
+  }
+  const auto real = resolve_name(path->directory, path->last, kind);
+  if (!real) return {};
+  for (const DirectoryEntry& e : *entries) {
+    if (e.real == *real && listed(e)) found.push_back(e);
+  }
+  return found;
+}
+
+void list_entries(StringList& list, Kind kind) {
+  if (list.empty()) return;
+  const std::vector<DirectoryEntry> found = search(list[0].text, kind);
+  constexpr std::size_t name_cells = 12;
+  for (std::size_t i = 0; i < found.size() && i + 1 < list.size(); ++i) {
+    ListEntry& entry = list[i + 1];
+    if (entry.text.size() < name_cells) return;
+    std::string shown = found[i].shown.substr(0, name_cells);
+    shown.resize(name_cells, ' ');
+    entry.text.replace(0, name_cells, shown);
+    entry.real_name = found[i].real;
+  }
+}
+
+// Drive letters: C is the file system; A and B are diskette drives that hold no diskette.
+char drive_letter(std::string_view drive) {
+  if (drive.empty()) return 'C';
+  const char c = drive[0];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::optional<std::string> working_directory() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The BIOS data area from absolute address 0x400 on: the equipment word at 0x410 (two
+// diskette drives, 80-column colour, a coprocessor), 640 KiB at 0x413, the single-diskette
+// byte at 0x504.
+constexpr int bios_area_start = 0x400;
+constexpr int bios_area_size = 0x200;
+constexpr int equipment_word = 0x410;
+constexpr int memory_size_word = 0x413;
+
+std::array<std::uint8_t, bios_area_size> make_bios_area() {
+  std::array<std::uint8_t, bios_area_size> area{};
+  // Bit 0 diskettes present, bit 1 coprocessor, bits 4-5 video mode 2, bits 6-7 drives - 1.
+  const int equipment = 0x01 | 0x02 | 2 << 4 | (2 - 1) << 6;
+  area[equipment_word - bios_area_start] = static_cast<std::uint8_t>(equipment);
+  area[memory_size_word - bios_area_start] = 640 & 0xFF;
+  area[memory_size_word - bios_area_start + 1] = 640 >> 8;
+  return area;
+}
+
+std::array<std::uint8_t, bios_area_size>& bios_area() {
+  static std::array<std::uint8_t, bios_area_size> area = make_bios_area();
+  return area;
+}
+
+std::optional<std::size_t> bios_index(int segment, int offset) {
+  if (segment < 0 || segment > 0xFFFF || offset < 0 || offset > 0xFFFF) return std::nullopt;
+  const long address = static_cast<long>(segment) * 16 + offset;
+  if (address < bios_area_start || address >= bios_area_start + bios_area_size) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(address - bios_area_start);
+}
+
+}  // namespace
+
+int system_version() {
+  return 330;
+}
+
+int current_drive_code() {
+  return 'C';
+}
+
+int drive_is_valid(std::string_view drive) {
+  if (drive.empty()) return 0;
+  const char letter = drive_letter(drive);
+  return letter == 'A' || letter == 'B' || letter == 'C' ? -1 : 0;
+}
+
+int drive_is_ready(std::string_view drive) {
+  return drive_letter(drive) == 'C' && working_directory() ? -1 : 0;
+}
+
+std::string directory_of_drive(std::string_view drive) {
+  if (drive_letter(drive) != 'C') return {};
+  const auto directory = working_directory();
+  if (!directory || directory->empty() || (*directory)[0] != '/') return {};
+  std::string shown = shown_name(*directory);
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  upper_case_in_place(shown);
+  return shown;
+}
+
+void change_directory(std::string_view path) {
+  const auto split = split_path(path);
+  if (!split) return;
+  std::string target = split->directory;
+  if (!split->last.empty()) {
+    const auto real = resolve_name(split->directory, split->last, Kind::directory);
+    if (!real) return;
+    target = join(target, *real);
+  }
+  if (target.empty()) return;  // "C:" alone names the current directory
+  (void)chdir(target.c_str());
+}
+
+void set_current_drive(std::string_view drive) {
+  // Only C can be current: A and B hold no diskette, so making them current would leave the
+  // viewer on a drive it can never read.
+  (void)drive;
+}
+
+int file_exists(std::string_view pattern) {
+  return search(pattern, Kind::file).empty() ? 0 : -1;
+}
+
+int count_files(std::string_view pattern) {
+  return static_cast<int>(std::min<std::size_t>(search(pattern, Kind::file).size(), 32767));
+}
+
+int count_subdirectories(std::string_view pattern) {
+  return static_cast<int>(std::min<std::size_t>(search(pattern, Kind::directory).size(), 32767));
+}
+
+void list_files(StringList& list) {
+  list_entries(list, Kind::file);
+}
+
+void list_subdirectories(StringList& list) {
+  list_entries(list, Kind::directory);
+}
+
+namespace {
+
+template <typename Entry, typename Text>
+void sort_range(std::span<Entry> list, int first, int count, int descending, Text text) {
+  if (first < 0 || count <= 0 || static_cast<std::size_t>(first) >= list.size()) return;
+  const std::size_t end =
+      std::min(list.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
+  const auto begin = list.begin() + first;
+  const auto stop = list.begin() + static_cast<std::ptrdiff_t>(end);
+  // std::string compares as unsigned characters, a shorter string first on an equal start.
+  if (descending == 0) {
+    std::sort(begin, stop, [&](const Entry& a, const Entry& b) { return text(a) < text(b); });
+  } else {
+    std::sort(begin, stop, [&](const Entry& a, const Entry& b) { return text(b) < text(a); });
+  }
+}
+
+}  // namespace
+
+void sort_strings(StringList& list, int first, int count, int descending) {
+  sort_range(std::span<ListEntry>(list), first, count, descending,
+             [](const ListEntry& e) -> const std::string& { return e.text; });
+}
+
+void sort_strings(std::span<std::string> list, int first, int count, int descending) {
+  sort_range(list, first, count, descending,
+             [](const std::string& s) -> const std::string& { return s; });
+}
+
+void upper_case_in_place(std::string& s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+void lower_case_in_place(std::string& s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+std::string squeeze_blanks(std::string_view s) {
+  std::string out;
+  bool quoted = false;
+  for (const char c : s) {
+    if (c == '"') quoted = !quoted;
+    if (c != ' ' || quoted) out.push_back(c);
+  }
+  return out;
+}
+
+int count_occurrences(std::string_view text, std::string_view pattern) {
+  if (text.empty() || pattern.empty()) return 0;
+  int count = 0;
+  std::size_t at = 0;
+  while (at + pattern.size() <= text.size()) {
+    bool match = true;
+    for (std::size_t i = 0; i < pattern.size() && match; ++i) {
+      match = pattern[i] == '?' || pattern[i] == text[at + i];
+    }
+    if (match) {
+      ++count;
+      at += pattern.size();
+    } else {
+      ++at;
+    }
+  }
+  return count;
+}
+
+int peek_byte(int segment, int offset) {
+  const auto index = bios_index(segment, offset);
+  return index ? bios_area()[*index] : 0;
+}
+
+void poke_byte(int segment, int offset, int value) {
+  if (const auto index = bios_index(segment, offset)) {
+    bios_area()[*index] = static_cast<std::uint8_t>(value & 0xFF);
+  }
+}
+
+void read_equipment_flags(int& printers, int& game_port, int& serial_ports, int& diskette_drives,
+                          int& video_mode, int& memory_kb, int& coprocessor) {
+  const auto& area = bios_area();
+  const int word =
+      area[equipment_word - bios_area_start] | area[equipment_word - bios_area_start + 1] << 8;
+  printers = word >> 14 & 3;
+  game_port = word >> 12 & 1;
+  serial_ports = word >> 9 & 7;
+  diskette_drives = (word & 1) != 0 ? (word >> 6 & 3) + 1 : 0;
+  video_mode = word >> 4 & 3;
+  memory_kb =
+      area[memory_size_word - bios_area_start] | area[memory_size_word - bios_area_start + 1] << 8;
+  coprocessor = word >> 1 & 1;
+}
+
+void pause_seconds(int n) {
+  if (n <= 0 || n > 1279) return;
+  const long ticks = static_cast<long>(n) * 18 + n / 5;
+  // The PC's clock ticks 1,193,182 / 65,536 times a second.
+  const std::chrono::nanoseconds length{ticks * 65536LL * 1'000'000'000LL / 1'193'182LL};
+  console::pause_steps(static_cast<long>(length / console::pause_step));
+}
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), size_(other.size_) {}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+TextFile::~TextFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+std::size_t TextFile::read(std::span<char> buffer) {
+  if (descriptor_ < 0 || buffer.empty()) return 0;
+  for (;;) {
+    const ssize_t n = ::read(descriptor_, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+  }
+}
+
+std::optional<TextFile> open_text_file(std::string_view path) {
+  const auto real = real_path_of(path);
+  if (!real) return std::nullopt;
+  struct stat st {};
+  if (stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // Non-blocking, so that a FIFO swapped in since the look above cannot hang the open; it is
+  // refused by the second look, at the opened file itself.
+  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return TextFile(fd, static_cast<std::uint64_t>(st.st_size));
+}
+
+std::optional<std::string> real_path_of(std::string_view path) {
+  const auto split = split_path(path);
+  if (!split) return std::nullopt;
+  if (split->last.empty()) {
+    if (split->directory.empty()) return std::nullopt;
+    return split->directory;
+  }
+  const auto real = resolve_name(split->directory, split->last, std::nullopt);
+  if (!real) return std::nullopt;
+  return join(split->directory, *real);
+}
+
+}  // namespace lorrin

@@ -1,0 +1,419 @@
+// The system and file services on a temporary directory tree: drives, directories, listings
+// with mixed case, blanks, long and hidden names, things that are not files, opening files; the
+// string services; the emulated memory and the tick pause.
+#include "lorrin/services/system_services.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "file_names.h"
+#include "services_fixture.h"
+
+namespace lorrin {
+namespace {
+
+namespace fs = std::filesystem;
+using lorrin::testing::run_services;
+
+std::string current_directory() {
+  return fs::current_path().string();
+}
+
+void write_file(const fs::path& path, std::string_view content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// A tree in a new temporary directory, made the current directory for the test:
+//   README.TXT readme.txt Notes.md "my file.txt" a_very_long_file_name.text .hidden noext
+//   data.csv café.txt secret.txt (mode 000) link.txt -> noext, loop.txt -> loop.txt,
+//   pipe.txt (a FIFO); directories Docs/ (inner.TXT), notes.txt/, "Sub Dir"/, .git/, and
+//   linkdir -> Docs.
+class FileTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = current_directory();
+    std::string name = (fs::temp_directory_path() / "lorrin-services-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    root_ = name;
+    for (const char* file :
+         {"README.TXT", "readme.txt", "Notes.md", "my file.txt", "a_very_long_file_name.text",
+          ".hidden", "noext", "data.csv", "caf\xc3\xa9.txt", "secret.txt"}) {
+      write_file(root_ / file, std::string("content of ") + file);
+    }
+    for (const char* dir : {"Docs", "notes.txt", "Sub Dir", ".git"})
+      fs::create_directory(root_ / dir);
+    write_file(root_ / "Docs" / "inner.TXT", "inner");
+    fs::create_symlink("noext", root_ / "link.txt");
+    fs::create_symlink("loop.txt", root_ / "loop.txt");
+    fs::create_directory_symlink("Docs", root_ / "linkdir");
+    ASSERT_EQ(mkfifo((root_ / "pipe.txt").c_str(), 0600), 0);
+    fs::permissions(root_ / "secret.txt", fs::perms::none);
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(root_);
+  }
+  // The viewer's list: entry 0 the pattern, then `names` entries of 12 blanks and one more.
+  static StringList blank_list(std::string_view pattern, int names) {
+    StringList list{{std::string(pattern), ""}};
+    for (int i = 0; i < names; ++i) list.push_back({std::string(13, ' '), ""});
+    return list;
+  }
+  std::string saved_;
+  fs::path root_;
+};
+
+TEST_F(FileTree, DrivesAreCAndTwoDisketteDrivesWithoutDiskettes) {
+  struct Case {
+    const char* drive;
+    int valid;
+    int ready;
+  };
+  const Case cases[] = {{"c", -1, -1}, {"C:", -1, -1}, {"", 0, -1}, {"a", -1, 0},
+                        {"B:", -1, 0}, {"d", 0, 0},    {"1", 0, 0}, {"z:", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drive);
+    EXPECT_EQ(drive_is_valid(c.drive), c.valid);
+    EXPECT_EQ(drive_is_ready(c.drive), c.ready);
+  }
+  EXPECT_EQ(current_drive_code(), 'C');
+  set_current_drive("A");
+  EXPECT_EQ(current_drive_code(), 'C');
+  EXPECT_GE(system_version(), 210);
+}
+
+TEST_F(FileTree, DirectoryOfTheDrive) {
+  fs::current_path("/");
+  EXPECT_EQ(directory_of_drive(""), "\\");
+  EXPECT_EQ(directory_of_drive("c"), "\\");
+  fs::current_path(root_ / "Sub Dir");
+  std::string expected = (root_ / "Sub Dir").string();
+  for (char& c : expected) {
+    if (c == '/') c = '\\';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  EXPECT_EQ(directory_of_drive(""), expected);
+  EXPECT_EQ(directory_of_drive("A"), "");
+  EXPECT_EQ(directory_of_drive("Q"), "");
+}
+
+TEST_F(FileTree, FilesAreRegularFilesAndLinksToThem) {
+  // Not files: the directories, the FIFO, the loop of links.
+  EXPECT_EQ(count_files("*.*"), 11);
+  EXPECT_EQ(count_files("*.txt"), 6);  // README.TXT readme.txt my file.txt café link secret
+  EXPECT_EQ(count_files("*.TXT"), 6);
+  EXPECT_EQ(count_files("*"), 11);
+  EXPECT_EQ(count_files("n*"), 2);  // noext Notes.md
+  EXPECT_EQ(count_files("*."), 1);  // noext, the one name without a dot
+  for (const char* not_a_file : {"notes.txt", "pipe.txt", "loop.txt", "Docs", "missing.txt"}) {
+    SCOPED_TRACE(not_a_file);
+    EXPECT_EQ(file_exists(not_a_file), 0);
+    EXPECT_EQ(count_files(not_a_file), 0);
+  }
+}
+
+TEST_F(FileTree, TypedNamesMatchWithoutCaseAndAnExactNameWins) {
+  struct Case {
+    const char* typed;
+    const char* real;
+  };
+  const Case cases[] = {
+      {"readme.txt", "readme.txt"},     {"README.TXT", "README.TXT"},
+      {"ReadMe.txt", "README.TXT"},  // neither exact: the first in byte order
+      {"NOTES.MD", "Notes.md"},         {"My File.TXT", "my file.txt"},
+      {"docs\\INNER.txt", "inner.TXT"}, {"C:DOCS/inner.txt", "inner.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(file_exists(c.typed), -1);
+    EXPECT_EQ(count_files(c.typed), 1);
+    StringList list = blank_list(c.typed, 2);
+    list_files(list);
+    EXPECT_EQ(list[1].real_name, c.real);
+    EXPECT_EQ(list[2].text, std::string(13, ' '));
+  }
+  EXPECT_EQ(file_exists("A:readme.txt"), 0);
+  EXPECT_EQ(file_exists("D:readme.txt"), 0);
+  EXPECT_EQ(file_exists(""), 0);
+  EXPECT_EQ(file_exists("nowhere\\readme.txt"), 0);
+}
+
+TEST_F(FileTree, ListShowsNamesInTwelveCellsAndKeepsTheRealOnes) {
+  StringList list = blank_list("*.*", 11);
+  list_files(list);
+  struct Row {
+    const char* text;
+    const char* real;
+  };
+  // Ascending by real name (bytes): upper case before lower case, "." first.
+  const Row rows[] = {
+      {".hidden      ", ".hidden"},
+      {"Notes.md     ", "Notes.md"},
+      {"README.TXT   ", "README.TXT"},
+      {"a_very_long_ ", "a_very_long_file_name.text"},
+      {"caf\x82.txt     ", "caf\xc3\xa9.txt"},
+      {"data.csv     ", "data.csv"},
+      {"link.txt     ", "link.txt"},
+      {"my file.txt  ", "my file.txt"},
+      {"noext        ", "noext"},
+      {"readme.txt   ", "readme.txt"},
+      {"secret.txt   ", "secret.txt"},
+  };
+  ASSERT_EQ(list.size(), 12U);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].real);
+    EXPECT_EQ(list[i + 1].text, rows[i].text);
+    EXPECT_EQ(list[i + 1].real_name, rows[i].real);
+  }
+}
+
+TEST_F(FileTree, ListWritesNoMoreNamesThanItHasEntries) {
+  StringList list = blank_list("*.*", 3);
+  list_files(list);
+  ASSERT_EQ(list.size(), 4U);
+  EXPECT_EQ(list[3].real_name, "README.TXT");  // after .hidden and Notes.md
+}
+
+TEST_F(FileTree, ListStopsAtAnEntryShorterThanTwelve) {
+  StringList list = blank_list("*.txt", 3);
+  list[2].text = "short";
+  list_files(list);
+  EXPECT_EQ(list[1].text, "README.TXT   ");
+  EXPECT_EQ(list[2].text, "short");
+  EXPECT_EQ(list[3].text, std::string(13, ' '));
+}
+
+TEST_F(FileTree, ListKeepsCharactersBeyondTheTwelfth) {
+  StringList list{{"noext", ""}, {"############!", ""}};
+  list_files(list);
+  EXPECT_EQ(list[1].text, "noext       !");
+}
+
+TEST_F(FileTree, PlainSubdirectories) {
+  EXPECT_EQ(count_subdirectories("*.*"), 4);  // Docs, Sub Dir, linkdir, notes.txt; not .git
+  StringList list = blank_list("*.*", 4);
+  list_subdirectories(list);
+  EXPECT_EQ(list[1].real_name, "Docs");
+  EXPECT_EQ(list[2].real_name, "Sub Dir");
+  EXPECT_EQ(list[3].real_name, "linkdir");
+  EXPECT_EQ(list[4].real_name, "notes.txt");
+  EXPECT_EQ(list[2].text, "Sub Dir      ");
+  fs::current_path(root_ / "Docs");
+  EXPECT_EQ(count_subdirectories("*.*"), 0);
+  StringList none = blank_list("*.*", 1);
+  list_subdirectories(none);
+  EXPECT_EQ(none[1].text, std::string(13, ' '));
+  EXPECT_EQ(none[1].real_name, "");
+}
+
+TEST_F(FileTree, ChangeDirectoryByTypedOrRealNames) {
+  struct Case {
+    const char* path;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"docs", root_ / "Docs"},
+      {"SUB DIR", root_ / "Sub Dir"},
+      {"notes.txt", root_ / "notes.txt"},
+      {"linkdir", root_ / "Docs"},  // the system keeps the directory the link leads to
+      {"[-A-]", root_},
+      {"readme.txt", root_},
+      {"", root_},
+      {"C:", root_},
+      {"A:\\", root_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    fs::current_path(root_);
+    change_directory(c.path);
+    EXPECT_EQ(current_directory(), c.expected.string());
+  }
+  fs::current_path(root_ / "Docs");
+  change_directory("..");
+  EXPECT_EQ(current_directory(), root_.string());
+  change_directory("C:\\");
+  EXPECT_EQ(current_directory(), "/");
+}
+
+TEST_F(FileTree, OpensRegularFilesOnly) {
+  const auto file = open_text_file("MY FILE.TXT");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->size(), std::string("content of my file.txt").size());
+  std::string buffer(100, '\0');
+  auto opened = open_text_file("docs/Inner.txt");
+  ASSERT_TRUE(opened.has_value());
+  buffer.resize(opened->read(buffer));
+  EXPECT_EQ(buffer, "inner");
+  EXPECT_TRUE(open_text_file("link.txt").has_value());
+  for (const char* refused : {"pipe.txt", "notes.txt", "loop.txt", "Docs", "/dev/zero", "/dev/null",
+                              "missing", "", "A:readme.txt"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(open_text_file(refused).has_value());
+  }
+}
+
+TEST_F(FileTree, UnreadableFileIsListedButNotOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  EXPECT_EQ(file_exists("secret.txt"), -1);
+  EXPECT_FALSE(open_text_file("secret.txt").has_value());
+}
+
+TEST_F(FileTree, PathsLongerThanSixtyFourCharacters) {
+  fs::path deep = root_;
+  for (int i = 0; i < 12; ++i) deep /= "a directory name of some length " + std::to_string(i);
+  fs::create_directories(deep);
+  write_file(deep / "Deep File.txt", "deep");
+  fs::current_path(deep);
+  const std::string shown = directory_of_drive("");
+  EXPECT_EQ(shown.size(), deep.string().size());
+  EXPECT_EQ(count_files("*.*"), 1);
+  EXPECT_TRUE(open_text_file("deep file.txt").has_value());
+  fs::current_path(root_);
+  const std::string typed = (deep / "DEEP FILE.TXT").string();
+  ASSERT_GT(typed.size(), 400U);
+  EXPECT_EQ(file_exists(typed), -1);
+  change_directory(deep.string());
+  EXPECT_EQ(current_directory(), deep.string());
+}
+
+TEST(FileNames, Patterns) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "NOEXT", true},
+      {"*.*", "A.B.C", true},
+      {"*.TXT", "README.TXT", true},
+      {"*.TXT", "README.TXT2", false},
+      {"R?ADME.*", "README.MD", true},
+      {"R?ADME.*", "README", true},
+      {"?", "AB", false},
+      {"??", "AB", true},
+      {"*.", "NOEXT", true},
+      {"*.", "A.B", false},
+      {"A*B*C", "AXXBYYC", true},
+      {"A*B*C", "AXXBYY", false},
+      {"*", ".HIDDEN", true},
+      {"MY*", "MY FILE.TXT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " " + c.name);
+    EXPECT_EQ(pattern_matches(c.pattern, c.name), c.matches);
+  }
+}
+
+TEST(FileNames, ShownInCodePage437) {
+  EXPECT_EQ(shown_name("caf\xc3\xa9"), "caf\x82");
+  EXPECT_EQ(shown_name("\xe2\x98\xba"), "\x01");       // the smiling face
+  EXPECT_EQ(shown_name("\xe4\xb8\xad.txt"), "?.txt");  // no glyph
+  EXPECT_EQ(shown_name("bad\xff\xc3"), "bad??");
+  EXPECT_EQ(shown_name("tab\there"), "tab\there");
+}
+
+TEST(StringServices, SortByUnsignedCodesShorterFirst) {
+  StringList list{{"pattern", ""}, {"b", "1"}, {"a ", "2"}, {"\x82", "3"},
+                  {"A", "4"},      {"a", "5"}, {"1", "6"},  {"ab", "7"}};
+  sort_strings(list, 1, 7, 0);
+  std::string order;
+  for (const ListEntry& e : list) order += e.real_name;
+  EXPECT_EQ(order, "6452713");
+  sort_strings(list, 1, 7, -1);
+  order.clear();
+  for (const ListEntry& e : list) order += e.real_name;
+  EXPECT_EQ(order, "3172546");
+  EXPECT_EQ(list[0].text, "pattern");
+}
+
+TEST(StringServices, SortOfPlainStringsAndRangesCutToTheList) {
+  std::vector<std::string> list{"z", "noext.txt    ", "noext        ", "1", "A"};
+  sort_strings(list, 1, 10, 0);
+  EXPECT_EQ(list, (std::vector<std::string>{"z", "1", "A", "noext        ", "noext.txt    "}));
+  sort_strings(list, 5, 3, 0);
+  sort_strings(list, -1, 3, 0);
+  EXPECT_EQ(list[0], "z");
+}
+
+TEST(StringServices, CaseConversions) {
+  std::string s = "Mixed Case 123 \x82\x90";
+  upper_case_in_place(s);
+  EXPECT_EQ(s, "MIXED CASE 123 \x82\x90");
+  lower_case_in_place(s);
+  EXPECT_EQ(s, "mixed case 123 \x82\x90");
+}
+
+TEST(StringServices, SqueezeBlanks) {
+  EXPECT_EQ(squeeze_blanks(" 12"), "12");
+  EXPECT_EQ(squeeze_blanks("readme.txt   "), "readme.txt");
+  EXPECT_EQ(squeeze_blanks("[-A-]            "), "[-A-]");
+  EXPECT_EQ(squeeze_blanks("a \"b c\" d"), "a\"b c\"d");
+  EXPECT_EQ(squeeze_blanks(""), "");
+}
+
+TEST(StringServices, CountOccurrences) {
+  EXPECT_EQ(count_occurrences("a\tb\tc\t", "\t"), 3);
+  EXPECT_EQ(count_occurrences("aaaa", "aa"), 2);
+  EXPECT_EQ(count_occurrences("aaa", "aa"), 1);
+  EXPECT_EQ(count_occurrences("abcaxcab", "a?c"), 2);
+  EXPECT_EQ(count_occurrences("", "a"), 0);
+  EXPECT_EQ(count_occurrences("abc", ""), 0);
+  EXPECT_EQ(count_occurrences("ab", "abc"), 0);
+}
+
+TEST(EmulatedMemory, SingleDisketteByteAndEquipmentList) {
+  EXPECT_EQ(peek_byte(0x50, 4), 0);
+  poke_byte(0x50, 4, 0x101);
+  EXPECT_EQ(peek_byte(0x50, 4), 1);
+  EXPECT_EQ(peek_byte(0, 0x504), 1);  // the same absolute address
+  poke_byte(0x50, 4, 0);
+  EXPECT_EQ(peek_byte(0x50, 4), 0);
+  poke_byte(0xB800, 0, 65);  // outside the emulated area: ignored
+  EXPECT_EQ(peek_byte(0xB800, 0), 0);
+  EXPECT_EQ(peek_byte(0x40, 0x13) | peek_byte(0x40, 0x14) << 8, 640);
+  int printers = -1;
+  int game_port = -1;
+  int serial = -1;
+  int diskettes = -1;
+  int video = -1;
+  int memory = -1;
+  int coprocessor = -1;
+  read_equipment_flags(printers, game_port, serial, diskettes, video, memory, coprocessor);
+  EXPECT_EQ(printers, 0);
+  EXPECT_EQ(game_port, 0);
+  EXPECT_EQ(serial, 0);
+  EXPECT_EQ(diskettes, 2);
+  EXPECT_EQ(video, 2);
+  EXPECT_EQ(memory, 640);
+  EXPECT_EQ(coprocessor, 1);
+}
+
+TEST(PauseSeconds, TicksOnTheConsoleClock) {
+  struct Case {
+    int seconds;
+    int ticks;
+  };
+  for (const Case c :
+       {Case{0, 0}, Case{2, 36}, Case{3, 54}, Case{5, 91}, Case{-1, 0}, Case{1280, 0}}) {
+    SCOPED_TRACE(c.seconds);
+    console::HeadlessHost host;
+    run_services(host, [&] { pause_seconds(c.seconds); });
+    const double tick_seconds = 65536.0 / 1193182.0;
+    const double elapsed = std::chrono::duration<double>(host.elapsed()).count();
+    EXPECT_NEAR(elapsed, c.ticks * tick_seconds, 0.001);
+  }
+}
+
+}  // namespace
+}  // namespace lorrin

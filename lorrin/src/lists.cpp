@@ -1,0 +1,232 @@
+// The file list of a pattern and the directory and drive list.
+#include <algorithm>
+#include <string>
+
+#include "console/text.h"
+#include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_list.h"
+#include "lorrin/services/system_services.h"
+#include "viewer.h"
+
+namespace lorrin {
+
+namespace {
+
+constexpr int enter_code = 13;
+constexpr int esc_code = 27;
+constexpr int yes_code = 89;
+constexpr int no_code = 78;
+constexpr int redisplay = 3;
+
+constexpr int list_rows = 12;
+constexpr int list_columns = 5;
+constexpr int list_left = 7;
+
+constexpr int floppy_byte_segment = 0x50;
+constexpr int floppy_byte_offset = 4;
+
+constexpr std::string_view change_question = "Do you wish to change to this directory? ";
+
+// A count in the console's number form (a blank for the sign) and its word: " 12 Files".
+std::string count_text(int n, std::string_view word) {
+  return console::number_to_text(static_cast<float>(n)) + " " + std::string(word);
+}
+
+// Entry 0 holds the pattern; `names` entries of 12 blanks follow, for the listing to fill.
+StringList list_for(std::string_view pattern, int names) {
+  StringList list(1 + static_cast<std::size_t>(std::max(names, 0)),
+                  ListEntry{std::string(12, ' '), {}});
+  list[0].text = pattern;
+  return list;
+}
+
+void erase_list_area(const ViewerState& state) {
+  clear_area(list_top, list_erase_column, list_bottom, list_erase_width, state.palette.panel_fill);
+}
+
+void erase_count(const ViewerState& state, const std::string& text) {
+  clear_area(status_row, name_field_column, status_row, static_cast<int>(text.size()) + 5,
+             state.palette.bar_text);
+}
+
+// The three entries ahead of the names: the parent, and the two drives that are not current.
+void put_extra_entries(StringList& list, std::string_view current_drive) {
+  list[1].text = "..           ";
+  if (current_drive == "A:") {
+    list[2].text = "[-B-]            ";
+    list[3].text = "[-C-]            ";
+  } else if (current_drive == "B:") {
+    list[2].text = "[-A-]            ";
+    list[3].text = "[-C-]            ";
+  } else {
+    list[2].text = "[-A-]            ";
+    list[3].text = "[-B-]            ";
+  }
+  for (int i = 1; i <= 3; ++i) list[static_cast<std::size_t>(i)].real_name.clear();
+}
+
+bool is_drive_entry(std::string_view choice) {
+  return choice == "[-A-]" || choice == "[-B-]" || choice == "[-C-]";
+}
+
+// On a machine with one diskette drive, the letter it is to answer to before a drive is
+// touched.
+void point_floppy_at_choice(const ViewerState& state, std::string_view choice) {
+  if (state.floppy_count != 1) return;
+  const int byte = peek_byte(floppy_byte_segment, floppy_byte_offset);
+  const std::string_view drive = state.current_drive;
+  int value = -1;
+  if (drive == "A:" && choice == "[-B-]") value = 1;
+  if (drive == "B:" && choice == "[-A-]") value = 0;
+  if (drive == "C:" && choice == "[-A-]" && byte == 1) value = 0;
+  if (drive == "C:" && choice == "[-B-]" && byte == 0) value = 1;
+  if (value >= 0) poke_byte(floppy_byte_segment, floppy_byte_offset, value);
+}
+
+// The drive whose readiness the change needs: the chosen drive, the current diskette drive for
+// its parent, the fixed disk for everything else.
+std::string drive_to_test(std::string_view current_drive, std::string_view choice) {
+  if (choice == "[-A-]" || (choice == ".." && current_drive == "A:")) return "A";
+  if (choice == "[-B-]" || (choice == ".." && current_drive == "B:")) return "B";
+  return "C";
+}
+
+}  // namespace
+
+Step pick_file(ViewerState& state) {
+  const int n = count_files(state.file_spec);
+  if (n == 0) return Step::leave;
+
+  StringList list = list_for(state.file_spec, n);
+  list_files(list);
+  for (int i = 1; i <= n; ++i) {
+    std::string& text = list[static_cast<std::size_t>(i)].text;
+    lower_case_in_place(text);
+    text += ' ';
+  }
+  sort_strings(list, 1, n, 0);
+
+  const std::string text = count_text(n, "Files");
+  fast_print(text, 0, status_row, name_field_column, state.palette.bar_text);
+  int count = n;
+  int key = 0;
+  pick_from_list(list, 1, 1, count, key, state.palette.list_text, state.palette.list_highlight,
+                 list_rows, list_columns, 0, list_top, list_left);
+  clear_area(field_row, field_column, field_row, field_width, state.palette.panel_fill);
+  const ListEntry& chosen = list[static_cast<std::size_t>(count)];
+  if (key == enter_code) {
+    state.file_name = squeeze_blanks(chosen.text);
+    state.picked_real_name = chosen.real_name;
+  }
+  erase_count(state, text);
+  if (key == enter_code) return Step::load;
+
+  erase_list_area(state);
+  state.spec_kept = 0;
+  state.file_name.clear();
+  return Step::prompt;
+}
+
+Step browse_directories(ViewerState& state) {
+  select_floppy_letter(state, state.current_drive);
+  if (drive_is_ready("") == 0) {
+    state.error_message = "DRIVE NOT READY";
+    return Step::show_error;
+  }
+  const int n = count_subdirectories("*.*");
+  const int m = n + 3;
+  StringList list = list_for("*.*", n);
+  list_subdirectories(list);
+  list.resize(static_cast<std::size_t>(m) + 1);
+  for (int i = 1; i <= n; ++i) {
+    std::string& text = list[static_cast<std::size_t>(i)].text;
+    upper_case_in_place(text);
+    text += ' ';
+  }
+  for (int i = n + 1; i <= m; ++i) list[static_cast<std::size_t>(i)].text = std::string(13, ' ');
+  sort_strings(list, 1, m, 0);
+  put_extra_entries(list, state.current_drive);
+
+  const std::string text = count_text(m, "Dirs");
+  fast_print(text, 0, status_row, name_field_column, state.palette.bar_text);
+  int count = m;
+  int key = 0;
+  pick_from_list(list, 1, 1, count, key, state.palette.field_text, state.palette.list_highlight,
+                 list_rows, list_columns, 0, list_top, list_left);
+
+  std::string choice;     // as the list shows it
+  std::string directory;  // the real name of a chosen subdirectory, else empty
+  for (;;) {
+    if (key != enter_code) {
+      erase_list_area(state);
+      state.spec_kept = 0;
+      erase_count(state, text);
+      return Step::prompt;
+    }
+    const ListEntry& chosen = list[static_cast<std::size_t>(count)];
+    choice = squeeze_blanks(chosen.text);
+    save_screen_area(1, 1, 25, 80, state.screen_buffer);
+    clear_area(field_row, field_column, field_row, field_width, state.palette.panel_fill);
+    fast_print(fit_text(choice, 64), 0, field_row, field_column, state.palette.field_text);
+    draw_box(state.palette.panel_fill, 1, state.palette.frame, 0, 7, 20, 9, 70);
+
+    int answer_key = 0;
+    do {
+      std::string answer = "Y";
+      ask_yes_no(answer, change_question, answer_key, state.palette.field_text,
+                 state.palette.field_text, 8, 21);
+    } while (answer_key != no_code && answer_key != enter_code && answer_key != yes_code &&
+             answer_key != esc_code);
+
+    if (answer_key == esc_code) {
+      restore_screen_area(1, 1, 25, 80, state.screen_buffer);
+      erase_list_area(state);
+      state.spec_kept = 0;
+      return Step::prompt;
+    }
+    if (answer_key != no_code) {
+      directory = chosen.real_name;
+      break;
+    }
+    restore_screen_area(1, 1, 25, 80, state.screen_buffer);
+    key = redisplay;
+    pick_from_list(list, 1, 1, count, key, 0, 0, 0, 0, 0, 0, 0);
+  }
+
+  restore_screen_area(1, 1, 25, 80, state.screen_buffer);
+  // A subdirectory counts by its real name, so that one named like a drive entry is still a
+  // directory: the drive rules below see only the parent and the drive entries.
+  const std::string drive_choice = directory.empty() ? choice : "";
+  point_floppy_at_choice(state, drive_choice);
+  if (drive_is_ready(drive_to_test(state.current_drive, drive_choice)) == 0) {
+    state.error_message = "DRIVE NOT READY";
+    return Step::show_error;
+  }
+  if (is_drive_entry(drive_choice)) set_current_drive(drive_choice.substr(2, 1));
+  state.current_drive = std::string(1, static_cast<char>(current_drive_code()));
+  upper_case_in_place(state.current_drive);
+  state.current_drive += ":";
+  if (drive_is_ready(state.current_drive) == 0) {
+    state.error_message = "DRIVE NOT READY";
+    return Step::show_error;
+  }
+  // Changing to a drive entry fails and changes nothing, so it is not tried: a directory of
+  // that name must not be changed to instead.
+  if (!directory.empty()) {
+    change_directory(directory);
+  } else if (!is_drive_entry(drive_choice)) {
+    change_directory(choice);
+  }
+  state.current_directory = directory_of_drive("");
+  upper_case_in_place(state.current_directory);
+  clear_area(path_row, path_column, path_row, path_width, state.palette.panel_fill);
+  fast_print(fit_text(state.current_drive + state.current_directory, 71), 0, path_row, path_column,
+             state.palette.field_text);
+
+  erase_list_area(state);
+  state.spec_kept = 0;
+  erase_count(state, text);
+  return Step::prompt;
+}
+
+}  // namespace lorrin

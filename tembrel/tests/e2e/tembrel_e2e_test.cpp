@@ -1,0 +1,123 @@
+// The real program in a real terminal (tmux): the 40-column layout (every cell two terminal
+// columns wide), one bowler, a few balls released by keys, then Esc during a roll to the
+// advertisement; afterwards the terminal types as before and its modes are as they were.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/tmux_session.h"
+#include "console/tmux_test.h"
+
+namespace {
+
+using console::testing::TmuxSession;
+using namespace std::chrono_literals;
+
+std::vector<std::string> lines_of(const std::string& capture) {
+  std::vector<std::string> lines;
+  std::istringstream stream(capture);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  lines.resize(std::max<std::size_t>(lines.size(), 25));
+  return lines;
+}
+
+// A 40-column text as the terminal shows it: each character followed by the blank of its
+// doubled cell (the terminal's trailing blanks are not captured).
+std::string doubled(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    out += ' ';
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The marks on the bowler's sheet row (the cells of columns 10-39, taken from every second
+// terminal column) without the separators and blanks.
+std::string marks_of(const std::string& capture) {
+  const std::string row = lines_of(capture)[2];
+  std::string marks;
+  for (std::size_t i = 18; i < row.size(); i += 2) {
+    const char c = row[i];
+    if (c == 'X' || c == '/' || (c >= '0' && c <= '9')) marks += c;
+  }
+  return marks;
+}
+
+bool aiming(const std::string& capture) {
+  const std::vector<std::string> lines = lines_of(capture);
+  for (std::size_t row = 15; row <= 23; ++row) {
+    if (lines[row].rfind('O', 0) == 0) return true;
+  }
+  return false;
+}
+
+class TembrelTerminal : public console::testing::TmuxTest {
+ protected:
+  bool wait_until(const std::function<bool(const std::string&)>& test,
+                  std::chrono::milliseconds limit = 5s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (test(session_->capture())) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+};
+
+TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
+  session_->start_program(TEMBREL_PATH);
+  ASSERT_TRUE(session_->wait_for_text(doubled("KALLOWMERIDAN!!"))) << session_->capture();
+  const std::vector<std::string> title = lines_of(session_->capture());
+  EXPECT_EQ(title[6], std::string(22, ' ') + doubled("KALLOWMERIDAN!!"));
+  EXPECT_EQ(title[11], std::string(12, ' ') + doubled("How many bowlers? (1-4):"));
+
+  session_->send_key("1");
+  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? "))) << session_->capture();
+  // Caps Lock is on inside the game: the name is echoed in capitals, Shift gives lower case.
+  session_->send_text("anN");
+  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? ANn"))) << session_->capture();
+  session_->send_key("Enter");
+  ASSERT_TRUE(session_->wait_for_text(doubled("Difficulty Level (0-60)."))) << session_->capture();
+  session_->send_text("60");
+  session_->send_key("Enter");
+  ASSERT_TRUE(session_->wait_for_text(doubled("1  2  3  4  5  6  7  8  9  10")))
+      << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text(doubled("ANn:"))) << session_->capture();
+
+  // Three balls, each released by a key once the ball runs in column 1; each leaves its mark.
+  for (int ball = 1; ball <= 3; ++ball) {
+    const std::size_t marks_before = marks_of(session_->capture()).size();
+    ASSERT_TRUE(wait_until(aiming)) << session_->capture();
+    session_->send_key("Space");
+    ASSERT_TRUE(wait_until([&](const std::string& screen) {
+      return marks_of(screen).size() > marks_before;
+    })) << session_->capture();
+  }
+  const std::string sheet = session_->capture();
+  EXPECT_GE(marks_of(sheet).size(), 3U) << sheet;
+
+  // Esc while the ball rolls: the advertisement, back in 80 columns.
+  ASSERT_TRUE(wait_until(aiming)) << session_->capture();
+  session_->send_keys({"Space", "Escape"});
+  ASSERT_EQ(session_->wait_for_exit_status(), std::optional<int>(0)) << session_->capture();
+  const std::vector<std::string> advert = lines_of(session_->capture());
+  EXPECT_EQ(advert[0], "                      THE LANTERNBY GUIDE FROM WRENFIELD");
+  EXPECT_EQ(advert[13], "                          Post Box 4417, Dept. T");
+  EXPECT_EQ(advert[20],
+            "       Distribution Encouraged! (Upload this file, make copies for friends.)");
+
+  // The terminal types as before: lower case stays lower case, and the modes are unchanged.
+  EXPECT_EQ(session_->stty(), modes_before_);
+  session_->run("echo typed-in-lower''case");
+  EXPECT_TRUE(session_->wait_for_text("typed-in-lowercase", 5s)) << session_->capture();
+}
+
+}  // namespace
