@@ -5,7 +5,7 @@
 // the sequences a terminal must never be sent: window titles, the clipboard, device queries);
 // with --viewer the random keys type its name now and then. The program is started again
 // whenever it ends by itself; it must end with status 0 (its own end) or 130 (Ctrl+C, typed at
-// the end). PCC_RANDOM_KEYS_SEED=N repeats a run.
+// the end; 143 for SIGTERM where Ctrl+C is ignored). PCC_RANDOM_KEYS_SEED=N repeats a run.
 #include <termios.h>
 
 #include <chrono>
@@ -182,10 +182,16 @@ int main(int argc, char** argv) {
     }
   }
   if (pid > 0) {
+    // Ctrl+C ends it; one that ignores Ctrl+C while it waits for a key (the viewer) is sent
+    // SIGTERM, which the terminal host answers by restoring the terminal (status 143).
     pty.type("\x03");
-    const std::optional<int> code = console::testing::wait_exit(pid, 20s);
-    if (code != 130 && code != 0) {
-      std::printf("FAIL: Ctrl+C at the end gave status %d\n", code.value_or(-1));
+    std::optional<int> code = console::testing::wait_exit(pid, 3s, false);
+    if (!code) {
+      kill(pid, SIGTERM);
+      code = console::testing::wait_exit(pid, 20s);
+    }
+    if (code != 0 && code != 130 && code != 128 + SIGTERM) {
+      std::printf("FAIL: the program's end gave status %d\n", code.value_or(-1));
       ++failures;
     }
   }

@@ -66,8 +66,9 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 // The exit status (128 + the signal for a process killed by one), or none when it has not
-// ended within `limit`; it is then killed.
-inline std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit) {
+// ended within `limit`; it is then killed, unless `kill_late` is false.
+inline std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit,
+                                    bool kill_late = true) {
   using namespace std::chrono_literals;
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
@@ -78,6 +79,7 @@ inline std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit) 
       if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     }
     if (std::chrono::steady_clock::now() > end) {
+      if (!kill_late) return std::nullopt;
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return std::nullopt;
