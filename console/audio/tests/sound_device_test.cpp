@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -72,9 +73,15 @@ TEST(SoundDevice, TheNamedDeviceGetsTheFrames) {
   }
   const std::vector<std::int16_t> frames = testing::read_raw(raw);
   std::filesystem::remove(raw);
-  // 0.1 s at 48 kHz reached the device named, at the tone's pitch.
-  ASSERT_GE(frames.size(), 4800u);
-  EXPECT_NEAR(testing::crossing_frequency(std::span(frames).subspan(200, 4000), 48000), 1000, 10);
+  // The tone (0.1 s at 48 kHz, after whatever lead the player keeps) reached the device named,
+  // at its pitch.
+  const auto first = std::find_if(frames.begin(), frames.end(),
+                                  [](std::int16_t s) { return s > 1000 || s < -1000; });
+  ASSERT_NE(first, frames.end());
+  const auto start = static_cast<std::size_t>(first - frames.begin());
+  ASSERT_GE(frames.size(), start + 4800);
+  EXPECT_NEAR(testing::crossing_frequency(std::span(frames).subspan(start + 200, 4000), 48000),
+              1000, 10);
 }
 
 TEST(SoundDevice, NoneIsSilenceWithTheSameTiming) {
