@@ -1,14 +1,36 @@
-#include <string>
-
+#include "console/command_line.h"
 #include "console/terminal.h"
 #include "lorrin/lorrin.h"
 
+namespace {
+
+constexpr console::CommandLineHelp help{
+    .name = "lorrin",
+    .synopsis = "[/B]",
+    .about =
+        "A viewer for text files: type a file name, a path or a pattern with * and ? at\n"
+        "the prompt; a pattern lists the files to choose from. /B anywhere on the command\n"
+        "line, in any case, gives the monochrome colours; every other word is ignored.\n"
+        "\n"
+        "Keys at the prompt:\n"
+        "  Enter         load the file, or list what the pattern matches\n"
+        "  F1            the help screen (Esc closes it)\n"
+        "  F5            the directories and drives\n"
+        "  Esc           end the program\n"
+        "Keys while a file is shown:\n"
+        "  PgDn, Enter, PgUp  the next or the previous page\n"
+        "  Down, Up          one line\n"
+        "  Home, End         the first or the last page\n"
+        "  Right, Left       sideways by six columns\n"
+        "  F2                the next text colour\n"
+        "  Esc               back to the prompt\n",
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto answered = console::answer_help_or_version(argc, argv, help)) return *answered;
   // The command tail as the system would pass it: the arguments, separated by blanks.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
+  const std::string tail = console::command_tail(argc, argv);
   return console::run_in_terminal({"lorrin"}, [&tail] { lorrin::run(tail); });
 }

@@ -1,6 +1,29 @@
+#include "console/command_line.h"
 #include "console/terminal.h"
 #include "pozzly/pozzly.h"
 
-int main() {
+namespace {
+
+constexpr console::CommandLineHelp help{
+    .name = "pozzly",
+    .synopsis = "",
+    .about =
+        "Oil and gas prospecting on a loan of $1,000,000: pick drill sites on the county\n"
+        "map, read the geology report, drill, test one deeper depth, fracture, and read\n"
+        "an income statement for every well; a final statement after ten wells or when\n"
+        "the cash cannot pay for the next one.\n"
+        "\n"
+        "Keys:\n"
+        "  Y, N          answer every question\n"
+        "  A-J, 0-9      a row letter and a column digit pick a drill site\n"
+        "  digits, Enter a new test depth in feet (Backspace or Left erases)\n"
+        "  any key       where the screen says \"Strike Any Key To Continue\"\n"
+        "  F10           leave the game (from the first map on)\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
   return console::run_in_terminal({"pozzly"}, pozzly::run);
 }

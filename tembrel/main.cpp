@@ -1,6 +1,28 @@
+#include "console/command_line.h"
 #include "console/terminal.h"
 #include "tembrel/tembrel.h"
 
-int main() {
+namespace {
+
+constexpr console::CommandLineHelp help{
+    .name = "tembrel",
+    .synopsis = "",
+    .about =
+        "Ten-pin bowling for one to four bowlers over ten frames, with the standard\n"
+        "scoring of strikes, spares and the bonus balls of the tenth frame.\n"
+        "\n"
+        "Keys:\n"
+        "  1-4           the number of bowlers\n"
+        "  letters, Enter the bowlers' names, then the difficulty (60 easy, 0 pro)\n"
+        "  any key       releases the ball while it runs up and down\n"
+        "  P             pauses the rolling ball until the next key\n"
+        "  Esc           quits at the number of bowlers, or while the ball rolls\n"
+        "  Y             at the end plays again; any other key quits\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
   return console::run_in_terminal({"tembrel"}, tembrel::run);
 }

@@ -37,6 +37,8 @@ class KeyDecoder {
   void feed(std::string_view bytes, Duration now, std::vector<HostKey>& out);
   // Ends held bytes whose time has run out by `now` (a lone Esc becomes the Esc key).
   void expire(Duration now, std::vector<HostKey>& out);
+  // Bytes kept for a sequence not yet complete: never more than max_sequence_bytes.
+  [[nodiscard]] std::size_t held_bytes() const { return held_.size(); }
   // When held bytes run out of time; none when nothing is held.
   [[nodiscard]] std::optional<Duration> deadline() const;
   // Forgets held bytes (after a suspend, for instance).

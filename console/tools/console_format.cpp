@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/command_line.h"
 #include "console/format.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -77,7 +78,19 @@ int io_failure(std::string_view what, int error) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static constexpr console::CommandLineHelp help{
+      .name = "console-format",
+      .synopsis = "",
+      .about =
+          "Shows the console's number text and picture output. Each line of standard input\n"
+          "is a number, or a picture, one tab and a number; each output line is the\n"
+          "number's text, or what print_using prints for the picture, between [ and ].\n"
+          "Exit status 0 when every picture was good, 1 otherwise, 2 for a wrong command\n"
+          "line.\n",
+      .reads = console::Reads::nothing,
+  };
+  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
   std::ios::sync_with_stdio(false);
   bool all_good = true;
   std::string line;

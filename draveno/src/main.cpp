@@ -1,6 +1,25 @@
+#include "console/command_line.h"
 #include "console/terminal.h"
 #include "draveno/keno.h"
 
-int main() {
+namespace {
+
+constexpr console::CommandLineHelp help{
+    .name = "draveno",
+    .synopsis = "",
+    .about =
+        "Keno: pick one to eleven spots among the numbers 1 to 80, the house draws twenty\n"
+        "numbers, and the board shows which of them you picked. No money is kept.\n"
+        "\n"
+        "Keys:\n"
+        "  Y             instructions at the start (any other key: the board)\n"
+        "  digits, Enter the number of spots, then each spot\n"
+        "  P, N, Q       after a game: play the same spots, pick new spots, quit\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
   return console::run_in_terminal({"draveno"}, draveno::run);
 }

@@ -1,6 +1,7 @@
 #include "console/audio.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "alsa_sink.h"
 #include "background_player.h"
@@ -77,8 +78,16 @@ std::unique_ptr<FilePlayer> make_wav_player(const std::filesystem::path& file, s
   return std::make_unique<WavFilePlayer>(std::move(sink));
 }
 
+std::string chosen_sound_device() {
+  const char* device = std::getenv(sound_device_variable);
+  return device == nullptr || device[0] == '\0' ? "default" : device;
+}
+
 std::unique_ptr<SoundPlayer> make_audio_player() {
-  if (std::unique_ptr<SoundPlayer> alsa = make_alsa_player("default")) return alsa;
+  const std::string device = chosen_sound_device();
+  if (device != no_sound_device) {
+    if (std::unique_ptr<SoundPlayer> alsa = make_alsa_player(device)) return alsa;
+  }
   return make_silent_player();
 }
 

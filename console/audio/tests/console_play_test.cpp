@@ -101,7 +101,7 @@ TEST(ConsolePlay, BadCommandLinesShowTheUsage) {
         "tone:600:+4", "tone:600:.", "tone:600:4e", "tone:+600:4", "'tone: 600:4'"}) {
     SCOPED_TRACE(arguments);
     const ToolRun run = console_play(arguments);
-    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("usage: console-play [--wav FILE] ITEM..."), std::string::npos);
   }
 }

@@ -8,9 +8,9 @@
 // --wav FILE they are rendered into FILE (48 kHz, mono, 16-bit) instead, on a virtual clock that
 // the waits move on at once: the file gets the device's timing, faster than real time.
 // The tool waits for the last sound to end. Exit status 0; 1 when the file cannot be written; 2
-// with the console's error report for a bad music string or tone; 64 for a bad command line.
-// A file is first played through on a virtual clock alone, so that a bad item or a sound too
-// long for a WAV file is refused before a byte of it is written.
+// with the console's error report for a bad music string or tone, or with a usage line for a
+// bad command line. A file is first played through on a virtual clock alone, so that a bad item
+// or a sound too long for a WAV file is refused before a byte of it is written.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "console/audio.h"
+#include "console/command_line.h"
 #include "console/host.h"
 #include "console/keyboard.h"
 #include "console/printable.h"
@@ -37,8 +38,6 @@
 #include "virtual_sound.h"
 
 namespace {
-
-constexpr int usage_status = 64;
 
 struct Tone {
   int frequency = 0;
@@ -122,31 +121,51 @@ std::string hours_and_minutes(console::Duration d) {
   return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
 
-int usage(const char* message) {
-  std::fprintf(stderr, "console-play: %s\nusage: console-play [--wav FILE] ITEM...\n", message);
-  std::fprintf(stderr, "  ITEM: a music string, or tone:FREQ:TICKS for one sound_tone call\n");
-  return usage_status;
-}
+constexpr console::CommandLineHelp help{
+    .name = "console-play",
+    .synopsis = "[--wav FILE] ITEM...",
+    .about =
+        "Plays music strings and tones through the console's sound player, in order, and\n"
+        "waits for the last sound to end.\n"
+        "\n"
+        "  ITEM            a music string as play_music takes it (\"T120 L8 CDEFGAB>C\"),\n"
+        "                  or tone:FREQ:TICKS for one sound_tone call (tone:600:4)\n"
+        "  --wav FILE      render into FILE (48 kHz, mono, 16-bit) instead, faster than\n"
+        "                  real time but with the device's timing\n"
+        "  --              every word after it is an ITEM\n"
+        "\n"
+        "Exit status 0; 1 when FILE cannot be written; 2 with the console's error report for\n"
+        "a bad music string or tone, or for a wrong command line.\n",
+    .reads = console::Reads::sound,
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<std::string> wav;
   std::vector<Item> items;
+  bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--wav") {
-      if (i + 1 >= argc) return usage("--wav needs a file name");
+    if (!options_done && arg == "--help") return console::print_help(help);
+    if (!options_done && arg == "--version") return console::print_version(help.name);
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg == "--wav") {
+      if (i + 1 >= argc) return console::print_usage(help, "--wav needs a file name");
       wav = argv[++i];
+    } else if (!options_done && arg.starts_with('-')) {
+      // No music string starts with '-': this is an option the tool does not know.
+      return console::print_usage(help, "unknown option \"" + console::shown_word(arg) + "\"");
     } else if (arg.starts_with("tone:")) {
       const std::optional<Tone> tone = parse_tone(arg.substr(5));
-      if (!tone) return usage("a tone is tone:FREQ:TICKS, e.g. tone:600:4");
+      if (!tone) return console::print_usage(help, "a tone is tone:FREQ:TICKS, e.g. tone:600:4");
       items.emplace_back(*tone);
     } else {
       items.emplace_back(std::string(arg));
     }
   }
-  if (items.empty()) return usage("nothing to play");
+  if (items.empty()) return console::print_usage(help, "nothing to play");
 
   const console::ProgramInfo info{"console-play"};
   const auto play = [&](SoundOnlyHost& host) {

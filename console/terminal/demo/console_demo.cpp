@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/command_line.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -192,6 +193,20 @@ void console_demo() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static constexpr console::CommandLineHelp help{
+      .name = "console-demo",
+      .synopsis = "",
+      .about =
+          "A check of the terminal: the 256 glyphs of code page 437, the 16 x 8 colours,\n"
+          "and the PC code of every key pressed.\n"
+          "\n"
+          "Keys:\n"
+          "  Esc Esc       leave\n"
+          "  Ctrl+W        switch between 80 and 40 columns\n"
+          "  Ctrl+L        read a line (the cursor shows while it does)\n"
+          "  Ctrl+E        end with the console's error report\n",
+  };
+  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
   return console::run_in_terminal({"console-demo"}, console_demo);
 }

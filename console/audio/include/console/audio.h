@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/host.h"
 
@@ -21,9 +22,16 @@ inline constexpr std::size_t audio_queue_capacity = 64;
 // bytes of header besides the data.
 inline constexpr std::int64_t wav_data_limit_bytes = 0xFFFF'FFFFLL - 36;
 
-// The best player this machine offers: the default ALSA device (which reaches PipeWire and
-// PulseAudio desktops as well), or, where no device can be opened, a silent player with the
-// same timing.
+// The environment variable that chooses the sound device: an ALSA device name ("hw:1",
+// "plughw:0,0", ...), or "none" for silence with the device's timing. Unset or empty: "default".
+inline constexpr const char* sound_device_variable = "PCC_SOUND_DEVICE";
+inline constexpr std::string_view no_sound_device = "none";
+// The device the variable names now ("default" when it names none).
+[[nodiscard]] std::string chosen_sound_device();
+
+// The best player this machine offers: the chosen ALSA device ("default" reaches PipeWire and
+// PulseAudio desktops as well), or, where it is "none" or cannot be opened, a silent player with
+// the same timing.
 [[nodiscard]] std::unique_ptr<SoundPlayer> make_audio_player();
 
 // A player on the named ALSA device ("default", "null", "hw:0", ...); null when it cannot be

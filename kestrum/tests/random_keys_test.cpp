@@ -1,0 +1,9 @@
+// The whole game under 100,000 random keys on the headless host.
+#include <gtest/gtest.h>
+
+#include "console/random_keys.h"
+#include "kestrum/kestrum.h"
+
+TEST(KestrumRandomKeys, KeepsAnsweringUnderRandomKeys) {
+  console::testing::expect_survives_random_keys("kestrum", kestrum::run);
+}

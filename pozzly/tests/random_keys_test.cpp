@@ -1,0 +1,9 @@
+// The whole game under 100,000 random keys on the headless host.
+#include <gtest/gtest.h>
+
+#include "console/random_keys.h"
+#include "pozzly/pozzly.h"
+
+TEST(PozzlyRandomKeys, KeepsAnsweringUnderRandomKeys) {
+  console::testing::expect_survives_random_keys("pozzly", pozzly::run);
+}
