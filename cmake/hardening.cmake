@@ -1,6 +1,8 @@
-# The optimised programs are linked as Debian links its packages: read-only relocations bound at
-# start-up, and stack protection. (The sanitizer build does its own checking.)
+# The optimised programs are built as Debian builds its packages: fortified libc calls, stack
+# protection, and read-only relocations bound at start-up. (The sanitizer build does its own
+# checking.)
 if(NOT PCC_SANITIZE)
+  add_compile_definitions($<$<CONFIG:Release>:_FORTIFY_SOURCE=2>)
   add_compile_options(-fstack-protector-strong)
   add_link_options(-Wl,-z,relro,-z,now)
 endif()

@@ -295,7 +295,9 @@ void change_directory(std::string_view path) {
     target = join(target, *real);
   }
   if (target.empty()) return;  // "C:" alone names the current directory
-  (void)chdir(target.c_str());
+  // A directory that cannot be entered leaves the current one as it was; the path line shows
+  // which one that is.
+  if (chdir(target.c_str()) != 0) return;
 }
 
 void set_current_drive(std::string_view drive) {
