@@ -47,3 +47,34 @@ function(pcc_program target)
              COMMAND console_terminal_output_check $<TARGET_FILE:${target}> ${viewer_flag})
   endif()
 endfunction()
+
+# A program's tests on the headless host, NAME_tests, made of SOURCES and linked with LIBRARY
+# (the program as a library). The program's src and tests folders and INCLUDES are on the include
+# path; NAME_GOLDEN_DIR (upper case) names tests/golden, where golden screens live.
+function(pcc_headless_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY" "SOURCES;INCLUDES")
+  string(TOUPPER ${name} upper)
+  add_executable(${name}_tests ${arg_SOURCES})
+  target_include_directories(${name}_tests PRIVATE src tests ${arg_INCLUDES})
+  target_link_libraries(${name}_tests PRIVATE ${arg_LIBRARY} console_testing GTest::gtest_main)
+  target_compile_definitions(${name}_tests
+    PRIVATE ${upper}_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
+  pcc_warnings(${name}_tests)
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Runs of the real program NAME in tmux, NAME_e2e_tests made of SOURCES and labelled e2e, once the
+# program and the tmux harness are built; NAME_PATH (upper case) names the program.
+function(pcc_e2e_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  if(NOT (PCC_TESTS AND TARGET ${name} AND TARGET console_tmux))
+    return()
+  endif()
+  string(TOUPPER ${name} upper)
+  add_executable(${name}_e2e_tests ${arg_SOURCES})
+  target_link_libraries(${name}_e2e_tests PRIVATE console_tmux GTest::gtest_main)
+  target_compile_definitions(${name}_e2e_tests PRIVATE ${upper}_PATH="$<TARGET_FILE:${name}>")
+  add_dependencies(${name}_e2e_tests ${name})
+  pcc_warnings(${name}_e2e_tests)
+  gtest_discover_tests(${name}_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
+endfunction()
