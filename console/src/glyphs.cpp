@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "utf8.h"
+#include "console/utf8.h"
 
 namespace console {
 
@@ -103,6 +103,36 @@ void append_utf8(std::string& out, char32_t scalar) {
     out += byte(0x80 | ((scalar >> 6) & 0x3F));
     out += byte(0x80 | (scalar & 0x3F));
   }
+}
+
+Utf8Char decode_utf8(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (lead < 0x80) return {Utf8Char::Status::valid, 1, lead};
+  std::size_t length = 0;
+  char32_t scalar = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    scalar = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    scalar = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    scalar = lead & 0x07;
+  } else {
+    return {};  // a stray continuation byte or a lead that no character has
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= text.size()) return {Utf8Char::Status::truncated, i, 0};
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80) return {Utf8Char::Status::invalid, i, 0};
+    scalar = (scalar << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000);
+  if (overlong || (scalar >= 0xD800 && scalar <= 0xDFFF) || scalar > 0x10FFFF) {
+    return {Utf8Char::Status::invalid, length, 0};
+  }
+  return {Utf8Char::Status::valid, length, scalar};
 }
 
 char32_t cp437_to_unicode(std::uint8_t code) {

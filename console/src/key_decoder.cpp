@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/screen.h"
+#include "console/utf8.h"
 
 namespace console {
 
@@ -371,34 +372,19 @@ Parse parse_escape(std::string_view s, bool timed_out) {
 }
 
 Parse parse_utf8(std::string_view s, bool timed_out) {
-  const auto lead = static_cast<std::uint8_t>(s[0]);
-  std::size_t length = 0;
-  char32_t scalar = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    scalar = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    scalar = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    scalar = lead & 0x07;
-  } else {
-    return done(1);  // a stray continuation byte or an invalid lead
+  const Utf8Char c = decode_utf8(s);
+  switch (c.status) {
+    case Utf8Char::Status::truncated:
+      return timed_out ? done(c.length) : incomplete();
+    case Utf8Char::Status::invalid:
+      return done(c.length);  // dropped, up to the byte that may start the next key
+    case Utf8Char::Status::valid:
+      break;
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return timed_out ? done(s.size()) : incomplete();
-    const auto b = static_cast<std::uint8_t>(s[i]);
-    if ((b & 0xC0) != 0x80) return done(i);
-    scalar = (scalar << 6) | (b & 0x3F);
+  if (const auto code = unicode_to_cp437(c.scalar); code && *code >= 0x80) {
+    return done(c.length, character(*code));
   }
-  const bool overlong = (length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000);
-  const bool invalid = overlong || (scalar >= 0xD800 && scalar <= 0xDFFF) || scalar > 0x10FFFF;
-  if (invalid) return done(length);
-  if (const auto code = unicode_to_cp437(scalar); code && *code >= 0x80) {
-    return done(length, character(*code));
-  }
-  return done(length);
+  return done(c.length);
 }
 
 Parse parse_one(std::string_view s, bool timed_out) {

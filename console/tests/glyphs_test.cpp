@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "utf8.h"
+#include "console/utf8.h"
 
 namespace console {
 namespace {
@@ -92,6 +92,50 @@ TEST(Utf8, OneToFourBytes) {
   std::string text;
   for (const char32_t u : {U'A', U'é', U'═', U'☺', U'\U0001F600'}) append_utf8(text, u);
   EXPECT_EQ(text, "A\xC3\xA9\xE2\x95\x90\xE2\x98\xBA\xF0\x9F\x98\x80");
+}
+
+TEST(Utf8, DecodesTheFirstCharacter) {
+  using Status = Utf8Char::Status;
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    Status status;
+    std::size_t length;
+    char32_t scalar;
+  };
+  const Case cases[] = {
+      {"ascii", "A?", Status::valid, 1, U'A'},
+      {"two bytes", "\xC3\xA9x", Status::valid, 2, U'é'},
+      {"three bytes", "\xE2\x95\x90", Status::valid, 3, U'═'},
+      {"four bytes", "\xF0\x9F\x98\x80", Status::valid, 4, U'\U0001F600'},
+      {"stray continuation",
+       "\x80"
+       "A",
+       Status::invalid, 1, 0},
+      {"overlong lead C0", "\xC0\xAF", Status::invalid, 1, 0},
+      {"lead beyond F4", "\xF5\x80\x80\x80", Status::invalid, 1, 0},
+      {"overlong three bytes", "\xE0\x80\xAF", Status::invalid, 3, 0},
+      {"surrogate", "\xED\xA0\x80", Status::invalid, 3, 0},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", Status::invalid, 4, 0},
+      {"broken at the second byte",
+       "\xE2"
+       "A",
+       Status::invalid, 1, 0},
+      {"broken at the third byte",
+       "\xE2\x95"
+       "A",
+       Status::invalid, 2, 0},
+      {"cut off", "\xE2\x95", Status::truncated, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Utf8Char decoded = decode_utf8(c.bytes);
+    EXPECT_EQ(decoded.status, c.status);
+    EXPECT_EQ(decoded.length, c.length);
+    if (c.status == Status::valid) {
+      EXPECT_EQ(decoded.scalar, c.scalar);
+    }
+  }
 }
 
 }  // namespace

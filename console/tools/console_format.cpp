@@ -22,33 +22,10 @@
 #include "console/format.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "console/utf8.h"
 #include "failure.h"
 
 namespace {
-
-// Length and scalar of the UTF-8 sequence at the start of `text`, when it is a valid one.
-std::optional<std::pair<std::size_t, char32_t>> decode_utf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t scalar = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    scalar = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    scalar = lead & 0x0F;
-  } else {
-    return std::nullopt;  // ASCII is handled by the caller; longer forms hold no glyph
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    scalar = (scalar << 6) | (next & 0x3F);
-  }
-  if (length == 3 && scalar < 0x800) return std::nullopt;  // overlong
-  return std::pair{length, scalar};
-}
 
 // The input line as code page 437: UTF-8 glyphs become their codes, other bytes stay as they are.
 std::string to_cp437(std::string_view line) {
@@ -57,10 +34,11 @@ std::string to_cp437(std::string_view line) {
   while (pos < line.size()) {
     const auto byte = static_cast<unsigned char>(line[pos]);
     if (byte >= 0x80) {
-      if (const auto decoded = decode_utf8(line.substr(pos))) {
-        if (const auto code = console::unicode_to_cp437(decoded->second)) {
+      const console::Utf8Char decoded = console::decode_utf8(line.substr(pos));
+      if (decoded.status == console::Utf8Char::Status::valid) {
+        if (const auto code = console::unicode_to_cp437(decoded.scalar)) {
           text += static_cast<char>(*code);
-          pos += decoded->first;
+          pos += decoded.length;
           continue;
         }
       }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/utf8.h"
 #include "terminfo_text.h"
-#include "utf8.h"
 
 namespace console {
 

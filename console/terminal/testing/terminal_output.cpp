@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace console::testing {
 
 namespace {
@@ -165,32 +167,9 @@ Sequence escape_sequence(std::string_view s) {
 
 // Length of the UTF-8 character at the start of s when it is a printable one, else 0.
 std::size_t printable_utf8(std::string_view s) {
-  const auto lead = static_cast<std::uint8_t>(s[0]);
-  std::size_t length = 0;
-  char32_t scalar = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    scalar = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    scalar = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    scalar = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<std::uint8_t>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    scalar = (scalar << 6) | (b & 0x3F);
-  }
-  const bool overlong = (length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000);
-  const bool c1 = scalar >= 0x80 && scalar <= 0x9F;
-  const bool surrogate = scalar >= 0xD800 && scalar <= 0xDFFF;
-  if (overlong || c1 || surrogate || scalar > 0x10FFFF) return 0;
-  return length;
+  const console::Utf8Char c = console::decode_utf8(s);
+  const bool c1 = c.scalar >= 0x80 && c.scalar <= 0x9F;
+  return c.status == console::Utf8Char::Status::valid && c.scalar >= 0x80 && !c1 ? c.length : 0;
 }
 
 }  // namespace

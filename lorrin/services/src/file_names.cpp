@@ -3,43 +3,11 @@
 #include <cstdint>
 
 #include "console/screen.h"
+#include "console/utf8.h"
 
 namespace lorrin {
 
 namespace {
-
-// One UTF-8 scalar from the start of `s`: its value and length; length 0 when malformed.
-struct Scalar {
-  char32_t value = 0;
-  std::size_t length = 0;
-};
-
-Scalar decode_utf8(std::string_view s) {
-  const auto lead = static_cast<std::uint8_t>(s[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return {};
-  }
-  if (s.size() < length) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<std::uint8_t>(s[i]);
-    if ((b & 0xC0) != 0x80) return {};
-    value = value << 6 | (b & 0x3F);
-  }
-  const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-  if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {};
-  return {value, length};
-}
 
 bool glob(std::string_view pattern, std::string_view name) {
   std::size_t p = 0;
@@ -76,12 +44,13 @@ std::string shown_name(std::string_view real_name) {
       real_name.remove_prefix(1);
       continue;
     }
-    const Scalar scalar = decode_utf8(real_name);
-    const auto code = scalar.length == 0 ? std::nullopt : console::unicode_to_cp437(scalar.value);
+    const console::Utf8Char c = console::decode_utf8(real_name);
+    const bool valid = c.status == console::Utf8Char::Status::valid;
+    const auto code = valid ? console::unicode_to_cp437(c.scalar) : std::nullopt;
     // The pictures of codes 1-31 and 127 show too; a scalar never stands for plain ASCII.
     const bool showable = code && *code != 0 && (*code < 32 || *code > 126);
     shown.push_back(showable ? static_cast<char>(*code) : '?');
-    real_name.remove_prefix(scalar.length == 0 ? 1 : scalar.length);
+    real_name.remove_prefix(valid ? c.length : 1);
   }
   return shown;
 }
