@@ -45,9 +45,7 @@ class ViewerEndToEnd : public console::testing::TmuxTest {
     if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
   }
 
-  bool wait_for(std::string_view text, std::chrono::milliseconds limit = 5s) {
-    return session_->wait_for_text(text, limit);
-  }
+  bool wait_for(std::string_view text) { return session_->wait_for_text(text); }
 
   std::filesystem::path root_;
 };

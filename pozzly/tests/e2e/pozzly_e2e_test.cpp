@@ -71,13 +71,7 @@ TEST_F(PozzlyTerminal, DrillsASiteFromTheMapToItsIncomeStatement) {
   ASSERT_TRUE(session_->wait_for_text("Cost To Drill Per Ft : $30.00")) << session_->capture();
   // Either no show (the deeper question) or a show (the fracture question): no to both is a
   // dry hole.
-  bool asked = false;
-  for (int i = 0; i < 50 && !asked; ++i) {
-    const std::string screen = session_->capture();
-    asked = screen.find("<Y/N>") != std::string::npos;
-    if (!asked) std::this_thread::sleep_for(100ms);
-  }
-  ASSERT_TRUE(asked) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("<Y/N>")) << session_->capture();
   session_->send_key("n");
   ASSERT_TRUE(session_->wait_for_text("***** INCOME STATEMENT *****")) << session_->capture();
   const std::string income = session_->capture();
