@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,7 +22,6 @@
 namespace {
 
 using console::testing::TmuxSession;
-using namespace std::chrono_literals;
 
 // The last row of the demo's first screen: the terminal draws from the top, so once this row
 // shows, all of the screen does.

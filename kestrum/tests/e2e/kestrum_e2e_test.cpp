@@ -4,18 +4,14 @@
 // shows either a star or a blank.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/tmux_session.h"
 #include "console/tmux_test.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& capture) {
   std::vector<std::string> lines;

@@ -3,12 +3,11 @@
 // advertisement; afterwards the terminal types as before and its modes are as they were.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/tmux_session.h"
@@ -17,7 +16,6 @@
 namespace {
 
 using console::testing::TmuxSession;
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& capture) {
   std::vector<std::string> lines;
