@@ -2,7 +2,6 @@
 // the advertisement stays on the screen above the shell's prompt and the terminal is as before.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,7 +13,6 @@
 namespace {
 
 using console::testing::TmuxSession;
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -26,11 +24,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 class KenoEndToEnd : public console::testing::TmuxTest {
  protected:
   // Types an answer and Enter, then waits for what the game shows next.
-  void answer(const std::string& text, const std::string& next,
-              std::chrono::milliseconds limit = 5s) {
+  void answer(const std::string& text, const std::string& next) {
     session_->send_text(text);
     session_->send_key("Enter");
-    ASSERT_TRUE(session_->wait_for_text(next, limit)) << text << "\n" << session_->capture();
+    ASSERT_TRUE(session_->wait_for_text(next)) << text << "\n" << session_->capture();
   }
 };
 
@@ -39,13 +36,15 @@ TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
   ASSERT_TRUE(session_->wait_for_text("Do you want instructions (Y/N)?")) << session_->capture();
 
   session_->send_key("y");
-  ASSERT_TRUE(session_->wait_for_text("GOOD LUCK!  Press any key to begin play...", 5s))
+  ASSERT_TRUE(session_->wait_for_text("GOOD LUCK!  Press any key to begin play..."))
       << session_->capture();
   EXPECT_EQ(lines_of(session_->capture()).front(),
             "KENO has the worst odds of any casino game.  The `house' (in this case,");
 
   session_->send_key("Space");
-  ASSERT_TRUE(session_->wait_for_text("How many SPOTS (1-11)?", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("How many SPOTS (1-11)?")) << session_->capture();
+  // The legend is the board's last row: once it shows, the terminal has drawn all of it.
+  ASSERT_TRUE(session_->wait_for_text("your spot    drawn spot    a match")) << session_->capture();
   const std::vector<std::string> board = lines_of(session_->capture());
   ASSERT_GE(board.size(), 25U);
   EXPECT_EQ(board[0], "              ╔════╦════╦════╦════╦════╦════╦════╦════╦════╦════╗");
@@ -58,12 +57,12 @@ TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
   answer("5", "Spot # 2 ?");
   answer("17", "Spot # 3 ?");
   // Twenty numbers with their pauses, then the result.
-  answer("42", "Spots matched:", 30s);
-  ASSERT_TRUE(session_->wait_for_text("P=Play same 3 spots again.", 5s)) << session_->capture();
-  EXPECT_TRUE(session_->wait_for_text("N=play New spots.       Q=Quit.", 5s));
+  answer("42", "Spots matched:");
+  ASSERT_TRUE(session_->wait_for_text("P=Play same 3 spots again.")) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("N=play New spots.       Q=Quit."));
 
   session_->send_key("q");
-  ASSERT_TRUE(session_->wait_for_text("EXIT=0", 10s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("EXIT=0")) << session_->capture();
   const std::vector<std::string> screen = lines_of(session_->capture());
   ASSERT_GE(screen.size(), 24U);
   EXPECT_EQ(screen[0], "                      THE LANTERNBY GUIDE FROM WRENFIELD");
@@ -75,7 +74,7 @@ TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
 
   EXPECT_EQ(session_->stty(), modes_before_);
   session_->run("echo sh''ell-ok");
-  EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("shell-ok")) << session_->capture();
 }
 
 // Without colours the legend stays readable: black on a colour shows as reverse video, and the
@@ -88,7 +87,8 @@ TEST(KenoMonochromeEndToEnd, LegendInReverseVideo) {
   session.start_program(DRAVENO_PATH);
   ASSERT_TRUE(session.wait_for_text("Do you want instructions (Y/N)?")) << session.capture();
   session.send_key("n");
-  ASSERT_TRUE(session.wait_for_text("How many SPOTS (1-11)?", 5s)) << session.capture();
+  ASSERT_TRUE(session.wait_for_text("How many SPOTS (1-11)?")) << session.capture();
+  ASSERT_TRUE(session.wait_for_text("your spot    drawn spot    a match")) << session.capture();
 
   const std::vector<std::string> rows = lines_of(session.capture_with_escapes());
   ASSERT_GE(rows.size(), 25U);

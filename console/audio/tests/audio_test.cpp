@@ -2,10 +2,13 @@
 // silent, ALSA through its null and file devices) and what reaches them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "alsa_sink.h"
 #include "background_player.h"
 #include "console/audio.h"
 #include "silent_sink.h"
@@ -373,40 +377,17 @@ TEST(WavPlayer, ForegroundClicksFollowEachOtherWithoutAGap) {
   expect_unbroken_clicks(s, click_count);
 }
 
-// --- The player's queue on the silent sink (real time, no device).
+// --- The player on the silent sink, in real time.
 
-TEST(SilentPlayer, PendingCountsUntilTheEntriesWereHeard) {
+TEST(SilentPlayer, KeepsRealTime) {
   std::unique_ptr<SoundPlayer> player = make_silent_player();
   const auto start = std::chrono::steady_clock::now();
   push_all(*player, {{440, 8}, {0, 8}, {880, 8}, {0, 8}, {600, 8}});  // 100 ms
-  EXPECT_GE(player->pending(), 4u);
   drain(*player);
+  // Never sooner; a busy machine may only make it later.
   EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
   EXPECT_EQ(player->pending(), 0u);
   EXPECT_EQ(player->time_to_next_change(), Duration::zero());
-}
-
-TEST(SilentPlayer, TakesAtLeast38EntriesThenRefuses) {
-  std::unique_ptr<SoundPlayer> player = make_silent_player();
-  ASSERT_GE(player->capacity(), 38u);
-  std::size_t taken = 0;
-  while (player->try_push({600, 400}) && taken < 1000) ++taken;
-  EXPECT_EQ(taken, player->capacity());
-  EXPECT_EQ(player->pending(), player->capacity());
-  player->stop_all();
-}
-
-TEST(SilentPlayer, StopAllEmptiesTheQueueAtOnce) {
-  std::unique_ptr<SoundPlayer> player = make_silent_player();
-  push_all(*player, {{440, 4000}, {880, 4000}});
-  std::this_thread::sleep_for(20ms);
-  player->stop_all();
-  EXPECT_EQ(player->pending(), 0u);
-  // The player goes on with what comes next.
-  push_all(*player, {{600, 4}});
-  EXPECT_EQ(player->pending(), 1u);
-  drain(*player);
-  EXPECT_EQ(player->pending(), 0u);
 }
 
 TEST(SilentPlayer, ShutDownSilencesWhatIsQueued) {
@@ -419,43 +400,246 @@ TEST(SilentPlayer, ShutDownSilencesWhatIsQueued) {
   EXPECT_EQ(player->pending(), 0u);
 }
 
-// --- The player on the silent sink, with what it renders kept for the test.
+// --- The real-time player on a silent device whose clock the test moves on.
+//
+// On the machine's clock, what the player writes depends on how promptly its thread and the
+// test's are scheduled: a busy machine that holds either of them up for longer than the lead
+// changes the stream. Here the device's clock stands still while the threads work and moves only
+// in the test's steps, and after every step (and every push) the test lets the player catch up
+// before it goes on: the stream is the one an always-prompt program and player would give.
+
+class SteppedDevice {
+ public:
+  // The sink for the player (owned by it; it reports here).
+  [[nodiscard]] std::unique_ptr<AudioSink> sink() { return std::make_unique<Sink>(*this); }
+
+  [[nodiscard]] Duration now() const { return Duration{clock_ns_.load()}; }
+
+  // Waits until the player has caught up with the clock and the queue: it has looked at the
+  // clock twice since the call without writing in between. False when it never does (a player
+  // that writes on and on, or one that waits for nothing).
+  [[nodiscard]] bool settle() {
+    std::unique_lock lock(mutex_);
+    looks_ = 0;
+    return looked_.wait_for(lock, std::chrono::seconds(20), [&] { return looks_ >= 2; });
+  }
+
+  // Moves the clock on by `time`, settling after every step. A settled player has at least the
+  // lead less a block written ahead, so a step of a block never lets the device run dry (a longer
+  // one would, as a device that plays on while the player is held up does).
+  [[nodiscard]] bool advance(Duration time) {
+    constexpr Duration longest_step = 5ms;
+    while (time > Duration::zero()) {
+      const Duration step = std::min(time, longest_step);
+      time -= step;
+      {
+        std::lock_guard lock(mutex_);
+        clock_ns_ += step.count();
+      }
+      if (!settle()) return false;
+    }
+    return true;
+  }
+
+  // Moves the clock on in `step`s until nothing is pending.
+  [[nodiscard]] bool drain(SoundPlayer& player, Duration step = 500us) {
+    while (player.pending() > 0) {
+      if (!advance(step)) return false;
+    }
+    return true;
+  }
+
+  // Every frame written so far.
+  [[nodiscard]] std::vector<std::int16_t> stream() const {
+    std::lock_guard lock(mutex_);
+    return stream_;
+  }
+
+ private:
+  class Sink final : public AudioSink {
+   public:
+    explicit Sink(SteppedDevice& device)
+        : device_(device), inner_(audio_sample_rate, [&device] { return device.now(); }) {}
+    [[nodiscard]] int block_frames() const override { return inner_.block_frames(); }
+    [[nodiscard]] bool real_time() const override { return true; }
+    [[nodiscard]] int lead_frames() const override { return inner_.lead_frames(); }
+    [[nodiscard]] std::int64_t played_frames() override {
+      std::lock_guard lock(device_.mutex_);
+      ++device_.looks_;
+      device_.looked_.notify_all();
+      return inner_.played_frames();
+    }
+    void write(std::span<const std::int16_t> frames) override {
+      std::lock_guard lock(device_.mutex_);
+      device_.looks_ = 0;
+      device_.stream_.insert(device_.stream_.end(), frames.begin(), frames.end());
+      inner_.write(frames);
+    }
+    void discard() override {
+      std::lock_guard lock(device_.mutex_);
+      inner_.discard();
+    }
+    void idle() override {}
+
+   private:
+    SteppedDevice& device_;
+    SilentSink inner_;
+  };
+
+  mutable std::mutex mutex_;
+  std::condition_variable looked_;
+  std::atomic<Duration::rep> clock_ns_{0};  // moved under mutex_, read by the sink's clock
+  int looks_ = 0;  // at the clock since the last settle began or the last write
+  std::vector<std::int16_t> stream_;
+};
+
+// Pushes and lets the player take the entry in at the clock's time.
+[[nodiscard]] bool push_and_settle(SteppedDevice& device, SoundPlayer& player, SoundEntry entry) {
+  return player.try_push(entry) && device.settle();
+}
+
+constexpr std::size_t lead_frames = 960;  // 20 ms
+
+TEST(SteppedPlayer, PendingCountsUntilTheEntriesWereHeard) {
+  SteppedDevice device;
+  BackgroundPlayer player(device.sink(), audio_sample_rate);
+  for (const SoundEntry e : {SoundEntry{440, 8}, {0, 8}, {880, 8}, {0, 8}, {600, 8}}) {
+    ASSERT_TRUE(push_and_settle(device, player, e));  // 20 ms each
+  }
+  EXPECT_EQ(player.pending(), 5u);
+  // The program runs the lead ahead of the ear: each entry leaves the queue once its last frame
+  // is in the stream, 20 ms after the one before.
+  struct Check {
+    Duration at;
+    std::size_t pending;
+  };
+  for (const Check c : {Check{19ms, 5},
+                        {20ms, 4},
+                        {39ms, 4},
+                        {40ms, 3},
+                        {59ms, 3},
+                        {60ms, 2},
+                        {79ms, 2},
+                        {80ms, 1},
+                        {99ms, 1},
+                        {100ms, 0}}) {
+    SCOPED_TRACE(c.at.count());
+    ASSERT_TRUE(device.advance(c.at - device.now()));
+    EXPECT_EQ(player.pending(), c.pending);
+  }
+  EXPECT_EQ(player.time_to_next_change(), Duration::zero());
+  player.shut_down();
+}
+
+TEST(SteppedPlayer, TakesAtLeast38EntriesThenRefuses) {
+  SteppedDevice device;
+  BackgroundPlayer player(device.sink(), audio_sample_rate);
+  ASSERT_GE(player.capacity(), 38u);
+  std::size_t taken = 0;
+  while (player.try_push({600, 8}) && taken < 1000) ++taken;
+  ASSERT_TRUE(device.settle());
+  EXPECT_EQ(taken, player.capacity());
+  EXPECT_EQ(player.pending(), player.capacity());
+  // The first leaves the queue once it is in the stream, after its 20 ms; then one more is taken.
+  ASSERT_TRUE(device.advance(19ms));
+  EXPECT_FALSE(player.try_push({600, 8}));
+  ASSERT_TRUE(device.advance(1ms));
+  EXPECT_EQ(player.pending(), player.capacity() - 1);
+  EXPECT_TRUE(player.try_push({600, 8}));
+  EXPECT_FALSE(player.try_push({600, 8}));
+  player.stop_all();
+}
+
+TEST(SteppedPlayer, StopAllEmptiesTheQueueAtOnce) {
+  SteppedDevice device;
+  BackgroundPlayer player(device.sink(), audio_sample_rate);
+  ASSERT_TRUE(push_and_settle(device, player, {440, 4000}));
+  ASSERT_TRUE(push_and_settle(device, player, {880, 4000}));
+  ASSERT_TRUE(device.advance(20ms));
+  player.stop_all();
+  EXPECT_EQ(player.pending(), 0u);
+  // The player goes on with what comes next: the stream starts again with its lead, and the
+  // 10 ms entry leaves the queue 10 ms after it was queued.
+  const Duration queued = device.now();
+  ASSERT_TRUE(push_and_settle(device, player, {600, 4}));
+  EXPECT_EQ(player.pending(), 1u);
+  ASSERT_TRUE(device.drain(player));
+  EXPECT_EQ(device.now() - queued, 10ms);
+  player.shut_down();
+  // The cut stream: its lead, 20 ms of the first tone, then the new lead and the new tone.
+  const std::vector<std::int16_t> s = device.stream();
+  ASSERT_GE(s.size(), 3 * lead_frames + 480);
+  const auto quiet = [&](std::size_t from, std::size_t to) {
+    return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from),
+                       s.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](std::int16_t v) { return v == 0; });
+  };
+  EXPECT_TRUE(quiet(0, lead_frames));
+  EXPECT_NEAR(crossing_frequency(std::span(s).subspan(lead_frames + 100, 800), 48000), 440, 10);
+  // (The generator's output lags by its latency, and its last edge rings for as long again.)
+  EXPECT_TRUE(quiet(2 * lead_frames + 2 * latency, 3 * lead_frames));
+  EXPECT_NEAR(crossing_frequency(std::span(s).subspan(3 * lead_frames + 50, 380), 48000), 600, 20);
+}
+
+// A real-time stream carries, after its lead of silence (and the generator's lead-in), exactly
+// the frames of the file rendering.
+TEST(SteppedPlayer, TheStreamAfterItsLeadIsTheFileRendering) {
+  const std::vector<SoundEntry> entries = {{2999, 60}, {0, 3}, {440, 41}};
+  const std::vector<std::int16_t> wav = render_wav(entries, "stepped-ref");
+  SteppedDevice device;
+  BackgroundPlayer player(device.sink(), audio_sample_rate);
+  for (const SoundEntry& e : entries) ASSERT_TRUE(push_and_settle(device, player, e));
+  ASSERT_TRUE(device.drain(player, 5ms));
+  player.shut_down();
+  const std::vector<std::int16_t> got = device.stream();
+  const std::size_t offset = lead_frames + latency;
+  ASSERT_GE(got.size(), wav.size() + offset);
+  EXPECT_TRUE(std::all_of(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(lead_frames),
+                          [](std::int16_t v) { return v == 0; }));
+  const auto mismatch =
+      std::mismatch(wav.begin(), wav.end(), got.begin() + static_cast<std::ptrdiff_t>(offset));
+  EXPECT_EQ(mismatch.first, wav.end())
+      << "first difference at frame " << (mismatch.first - wav.begin()) << " of " << wav.size();
+}
+
+TEST(SteppedPlayer, ForegroundClicksFollowEachOtherWithoutAGap) {
+  SteppedDevice device;
+  BackgroundPlayer player(device.sink(), audio_sample_rate);
+  for (std::size_t i = 0; i < click_count; ++i) {
+    ASSERT_TRUE(device.drain(player));
+    ASSERT_TRUE(push_and_settle(device, player, {400, 1}));
+  }
+  ASSERT_TRUE(device.drain(player));
+  // The program's time is the stream's: 40 clicks of 2.5 ms.
+  EXPECT_EQ(device.now(), 100ms);
+  player.shut_down();
+  const std::vector<std::int16_t> s = device.stream();
+  EXPECT_TRUE(std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(lead_frames),
+                          [](std::int16_t v) { return v == 0; }));
+  expect_unbroken_clicks(s, click_count);
+}
+
+// --- Any sink, with what the player writes to it kept for the test.
 
 class RecordingSink final : public AudioSink {
  public:
-  explicit RecordingSink(std::vector<std::int16_t>& out) : out_(out) {}
-  [[nodiscard]] int block_frames() const override { return inner_.block_frames(); }
-  [[nodiscard]] bool real_time() const override { return true; }
-  [[nodiscard]] int lead_frames() const override { return inner_.lead_frames(); }
-  [[nodiscard]] std::int64_t played_frames() override { return inner_.played_frames(); }
+  RecordingSink(std::unique_ptr<AudioSink> inner, std::vector<std::int16_t>& out)
+      : inner_(std::move(inner)), out_(out) {}
+  [[nodiscard]] int block_frames() const override { return inner_->block_frames(); }
+  [[nodiscard]] bool real_time() const override { return inner_->real_time(); }
+  [[nodiscard]] int lead_frames() const override { return inner_->lead_frames(); }
+  [[nodiscard]] std::int64_t played_frames() override { return inner_->played_frames(); }
   void write(std::span<const std::int16_t> frames) override {
     out_.insert(out_.end(), frames.begin(), frames.end());
-    inner_.write(frames);
+    inner_->write(frames);
   }
-  void discard() override { inner_.discard(); }
-  void idle() override { inner_.idle(); }
+  void discard() override { inner_->discard(); }
+  void idle() override { inner_->idle(); }
 
  private:
-  SilentSink inner_{audio_sample_rate};
+  std::unique_ptr<AudioSink> inner_;
   std::vector<std::int16_t>& out_;  // read once the player has stopped
 };
-
-TEST(SilentPlayer, ForegroundClicksFollowEachOtherWithoutAGap) {
-  std::vector<std::int16_t> stream;
-  {
-    BackgroundPlayer player(std::make_unique<RecordingSink>(stream), audio_sample_rate);
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < click_count; ++i) {
-      drain(player);
-      ASSERT_TRUE(player.try_push({400, 1}));
-    }
-    drain(player);
-    // The program's time is the stream's: 40 clicks of 2.5 ms.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
-    player.shut_down();
-  }
-  expect_unbroken_clicks(stream, click_count);
-}
 
 // --- ALSA. This machine has no sound card: the null device (which takes frames at once) and the
 // file device over it (which also writes every frame it gets to a file) stand in for one.
@@ -484,31 +668,34 @@ TEST(AlsaPlayer, AnUnknownDeviceGivesNoPlayerAndPrintsNothing) {
   EXPECT_EQ(printed, "");
 }
 
+// Every frame the player writes reaches the device, in order. (What the player writes in real
+// time is checked against the file rendering on the stepped device above: on the machine's clock,
+// a player held up for longer than the lead starts its stream again with a new lead.)
 TEST(AlsaPlayer, FramesReachingTheDeviceAreTheRenderedOnes) {
   const std::vector<SoundEntry> entries = {{2999, 60}};
-  const std::vector<std::int16_t> wav = render_wav(entries, "alsa-ref");
   TempFile raw("alsa-raw");
+  std::vector<std::int16_t> written;
   {
-    std::unique_ptr<SoundPlayer> player =
-        make_alsa_player("file:FILE=" + raw.path().string() + ",FORMAT=raw");
-    ASSERT_NE(player, nullptr);
-    push_all(*player, entries);
-    drain(*player);
-    player->shut_down();
+    std::unique_ptr<AlsaSink> alsa =
+        AlsaSink::open("file:FILE=" + raw.path().string() + ",FORMAT=raw", audio_sample_rate);
+    ASSERT_NE(alsa, nullptr);
+    BackgroundPlayer player(std::make_unique<RecordingSink>(std::move(alsa), written),
+                            audio_sample_rate);
+    push_all(player, entries);
+    drain(player);
+    player.shut_down();
   }
   const std::vector<std::int16_t> got = testing::read_raw(raw.path());
-  // The device stream starts with the lead of silence (20 ms) and the generator's lead-in, then
-  // carries the same frames as the file.
-  const std::size_t lead = 960;
-  const std::size_t offset = lead + latency;
-  ASSERT_GE(got.size(), wav.size() + offset);
-  EXPECT_TRUE(std::all_of(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(lead),
+  // The stream starts with the lead of silence (20 ms) and holds the entry's 150 ms after it.
+  ASSERT_GE(written.size(), lead_frames + 60u * frames_per_unit);
+  EXPECT_TRUE(std::all_of(written.begin(),
+                          written.begin() + static_cast<std::ptrdiff_t>(lead_frames),
                           [](std::int16_t v) { return v == 0; }));
-  const auto mismatch =
-      std::mismatch(wav.begin(), wav.end(), got.begin() + static_cast<std::ptrdiff_t>(offset));
-  EXPECT_EQ(mismatch.first, wav.end())
-      << "first difference at frame " << (mismatch.first - wav.begin()) << " of " << wav.size()
-      << "; device got " << got.size();
+  ASSERT_GE(got.size(), written.size());
+  const auto mismatch = std::mismatch(written.begin(), written.end(), got.begin());
+  EXPECT_EQ(mismatch.first, written.end())
+      << "first difference at frame " << (mismatch.first - written.begin()) << " of "
+      << written.size() << "; device got " << got.size();
 }
 
 TEST(AudioPlayer, TheBestPlayerAlwaysExists) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,7 +148,7 @@ TmuxSession::TmuxSession(const Options& options) {
                   "tmux -L \"$1\" kill-server; rm -f \"$2\" \"$3\"",
                   std::to_string(getpid()), server_, socket_path_, config_path_});
   // The shell shows its prompt ("$ ", or "# " for root).
-  const auto end = std::chrono::steady_clock::now() + 10s;
+  const auto end = std::chrono::steady_clock::now() + patience;
   while (capture().find_first_of("$#") == std::string::npos) {
     if (std::chrono::steady_clock::now() >= end) {
       throw std::runtime_error("the shell in tmux did not start");
@@ -200,7 +201,7 @@ std::optional<int> TmuxSession::wait_for_exit_status(std::chrono::milliseconds l
 
 void TmuxSession::clear() {
   run("clear");
-  const auto end = std::chrono::steady_clock::now() + 10s;
+  const auto end = std::chrono::steady_clock::now() + patience;
   for (;;) {
     std::string screen = trim(capture());
     if (screen == "$" || screen == "#") return;
@@ -224,9 +225,15 @@ void TmuxSession::send_text(std::string_view text) {
 }
 
 bool TmuxSession::wait_for_text(std::string_view text, std::chrono::milliseconds limit) {
+  return wait_for_screen(
+      [text](const std::string& screen) { return screen.find(text) != std::string::npos; }, limit);
+}
+
+bool TmuxSession::wait_for_screen(const std::function<bool(const std::string&)>& test,
+                                  std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    if (capture().find(text) != std::string::npos) return true;
+    if (test(capture())) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(20ms);
   }
@@ -294,6 +301,36 @@ bool TmuxSession::wait_for_exit(int pid, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(10ms);
   }
   return true;
+}
+
+long long TmuxSession::bytes_read(int pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string name; io >> name;) {
+    long long value = 0;
+    if (!(io >> value)) break;
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
+
+bool TmuxSession::wait_for_reads(int pid, long long bytes, std::chrono::milliseconds limit) {
+  // The system call the process's main thread is in, by number, or "running"; empty when /proc
+  // does not tell (it may not, where tracing is restricted).
+  const auto current_call = [pid] {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string call;
+    syscall >> call;
+    return call;
+  };
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (bytes_read(pid) >= bytes) {
+      const std::string call = current_call();
+      if (call.empty() || call == std::to_string(SYS_ppoll)) return true;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
 }
 
 void TmuxSession::kill_pane() {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,19 +22,23 @@
 namespace {
 
 using console::testing::TmuxSession;
-using namespace std::chrono_literals;
+
+// The last row of the demo's first screen: the terminal draws from the top, so once this row
+// shows, all of the screen does.
+constexpr std::string_view last_row = "b7   0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F";
 
 class DemoTest : public console::testing::TmuxTest {
  protected:
   void start_demo() {
     session_->start_program(CONSOLE_DEMO_PATH);
     ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
+    ASSERT_TRUE(session_->wait_for_text(last_row)) << session_->capture();
   }
 
   // Presses a key and waits for the demo's echo of it.
   void expect_echo(std::string_view key_name, const std::string& echo) {
     session_->send_key(key_name);
-    EXPECT_TRUE(session_->wait_for_text(echo, 5s)) << key_name << "\n" << session_->capture();
+    EXPECT_TRUE(session_->wait_for_text(echo)) << key_name << "\n" << session_->capture();
   }
 };
 
@@ -115,7 +117,7 @@ TEST_F(DemoTest, EchoesThePcCodeOfEveryKey) {
     expect_echo(k.name, k.echo);
   }
   session_->send_text("é");
-  EXPECT_TRUE(session_->wait_for_text("Key: 130 é", 5s)) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("Key: 130 é")) << session_->capture();
 }
 
 // The Esc key on its own is a key: nothing has to follow it (the decoder's tests hold its
@@ -147,10 +149,9 @@ TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
   options.term = GetParam().term;
   TmuxSession session(options);
   session.run("echo TERM=$TERM");
-  ASSERT_TRUE(session.wait_for_text(std::string("\nTERM=") + GetParam().term, 5s))
-      << session.capture();
+  ASSERT_TRUE(session.wait_for_text(std::string("\nTERM=") + GetParam().term)) << session.capture();
   session.start_program(CONSOLE_DEMO_PATH);
-  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬", 10s)) << session.capture();
+  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬")) << session.capture();
   for (const auto& [key, echo] :
        std::vector<std::pair<const char*, const char*>>{{"F1", "Key: 0+59 F1"},
                                                         {"Home", "Key: 0+71 Home"},
@@ -158,7 +159,7 @@ TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
                                                         {"C-Left", "Key: 0+115 Ctrl+Left"},
                                                         {"F10", "Key: 0+68 F10"}}) {
     session.send_key(key);
-    EXPECT_TRUE(session.wait_for_text(echo, 5s)) << key << "\n" << session.capture();
+    EXPECT_TRUE(session.wait_for_text(echo)) << key << "\n" << session.capture();
   }
   const std::string screen = session.capture_with_escapes();
   EXPECT_NE(screen.find(GetParam().blue_background), std::string::npos) << screen;
@@ -189,7 +190,7 @@ TEST(DemoMonochromeTest, NoColorGivesAttributesOnly) {
   options.environment.emplace_back("NO_COLOR=1");
   TmuxSession session(options);
   session.start_program(CONSOLE_DEMO_PATH);
-  ASSERT_TRUE(session.wait_for_text("C0  └ ┴ ┬ ├ ─ ┼", 10s)) << session.capture();
+  ASSERT_TRUE(session.wait_for_text(last_row)) << session.capture();
   const std::string screen = session.capture_with_escapes();
   for (const char* colour : {"\x1b[44m", "\x1b[34m", "\x1b[93m", "\x1b[38;5"}) {
     EXPECT_EQ(screen.find(colour), std::string::npos) << colour << "\n" << screen;
@@ -242,7 +243,7 @@ TEST(DemoWithoutTerminalTest, SaysSoInOneLine) {
     std::filesystem::remove(out_path);
     session.clear();
     session.run(c.command + " 2> " + err_path + "; echo EXIT=$?");
-    ASSERT_TRUE(session.wait_for_text("\nEXIT=", 10s)) << session.capture();
+    ASSERT_TRUE(session.wait_for_text("\nEXIT=")) << session.capture();
     const std::string screen = session.capture();
     EXPECT_NE(screen.find("EXIT=1"), std::string::npos) << screen;
     // On the terminal: the command line, then at once the shell's EXIT line.
@@ -277,7 +278,7 @@ TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
   const ExitPath& path = GetParam();
   start_demo();
   session_->send_key("a");
-  ASSERT_TRUE(session_->wait_for_text("Key: 97 a", 5s));
+  ASSERT_TRUE(session_->wait_for_text("Key: 97 a"));
   if (path.signal_number != 0) {
     const int pid = session_->program_pid();
     ASSERT_GT(pid, 0);
@@ -288,7 +289,7 @@ TEST_P(DemoExitTest, RestoresTheTerminalExactly) {
   EXPECT_EQ(session_->stty(), modes_before_);
   // The shell works as before: what is typed is echoed, and runs.
   session_->run("echo sh''ell-ok");
-  EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("shell-ok")) << session_->capture();
   // The colours are reset: the shell's line carries no attribute.
   const std::string screen = session_->capture_with_escapes();
   const auto line = screen.rfind("shell-ok");
@@ -311,7 +312,7 @@ TEST_F(DemoTest, CrashSignalsRestoreTheTerminal) {
       const int pid = session_->program_pid();
       ASSERT_GT(pid, 0);
       ASSERT_EQ(kill(pid, signal_number), 0);
-      ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
+      ASSERT_TRUE(TmuxSession::wait_for_exit(pid)) << session_->capture();
       ASSERT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
       EXPECT_EQ(session_->stty(), modes_before_);
       EXPECT_TRUE(session_->cursor().visible);
@@ -337,15 +338,15 @@ TEST_F(DemoTest, CursorShowsDuringLineInput) {
   expect_echo("F2", "Key: 0+60 F2");
   EXPECT_FALSE(session_->cursor().visible);
   session_->send_key("C-l");
-  ASSERT_TRUE(session_->wait_for_text("Type a line?", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Type a line?")) << session_->capture();
   session_->send_text("abc");
-  ASSERT_TRUE(session_->wait_for_text("Type a line? abc", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Type a line? abc")) << session_->capture();
   EXPECT_EQ(session_->cursor(), (TmuxSession::Cursor{17, 21, true}));
   session_->send_key("BSpace");
-  ASSERT_TRUE(session_->wait_for_text("Type a line? ab\n", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Type a line? ab\n")) << session_->capture();
   EXPECT_EQ(session_->cursor(), (TmuxSession::Cursor{16, 21, true}));
   session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text("You typed: ab", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("You typed: ab")) << session_->capture();
   expect_echo("F3", "Key: 0+61 F3");
   EXPECT_FALSE(session_->cursor().visible);
 }
@@ -386,16 +387,16 @@ TEST_F(DemoTest, KeepsTheFinalScreenAboveThePrompt) {
 TEST_F(DemoTest, SuspendsAndResumes) {
   start_demo();
   session_->send_key("C-z");
-  ASSERT_TRUE(session_->wait_for_text("Stopped", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Stopped")) << session_->capture();
   EXPECT_EQ(session_->stty(), modes_before_);
   session_->run("fg");
-  ASSERT_TRUE(session_->wait_for_text("C0  └ ┴ ┬ ├ ─ ┼", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("C0  └ ┴ ┬ ├ ─ ┼")) << session_->capture();
   expect_echo("F5", "Key: 0+63 F5");
   session_->send_keys({"Escape", "Escape"});
   // The shell does not go on with the rest of a command line it stopped.
-  ASSERT_TRUE(session_->wait_for_text("Bye.", 10s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Bye.")) << session_->capture();
   session_->run("echo sh''ell-ok");
-  EXPECT_TRUE(session_->wait_for_text("shell-ok", 5s)) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("shell-ok")) << session_->capture();
   EXPECT_EQ(session_->stty(), modes_before_);
 }
 
@@ -403,13 +404,16 @@ TEST_F(DemoTest, SmallTerminalShowsNoticeThenEverything) {
   start_demo();
   expect_echo("F3", "Key: 0+61 F3");
   session_->resize(60, 20);
-  ASSERT_TRUE(session_->wait_for_text("at least 80 x 25 (it is 60 x 20)", 5s))
-      << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("at least 80 x 25 (it is 60 x 20)")) << session_->capture();
   // A key typed while the notice hides the screen is dropped, not acted on blind.
+  const int pid = session_->program_pid();
+  ASSERT_GT(pid, 0);
+  const long long before = TmuxSession::bytes_read(pid);
   session_->send_key("F4");
-  std::this_thread::sleep_for(300ms);  // the demo has read it before the terminal grows
+  // The demo has read the key's three bytes and waits again before the terminal grows.
+  ASSERT_TRUE(TmuxSession::wait_for_reads(pid, before + 3)) << session_->capture();
   session_->resize(100, 30);
-  ASSERT_TRUE(session_->wait_for_text("Key: 0+61 F3", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Key: 0+61 F3")) << session_->capture();
   const std::string screen = session_->capture();
   EXPECT_NE(screen.find("C0  └ ┴ ┬ ├ ─ ┼"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("at least 80 x 25"), std::string::npos) << screen;
@@ -420,7 +424,7 @@ TEST_F(DemoTest, SmallTerminalShowsNoticeThenEverything) {
 TEST_F(DemoTest, FortyColumnsTakeTwoTerminalColumnsEach) {
   start_demo();
   session_->send_key("C-w");
-  ASSERT_TRUE(session_->wait_for_text("C o n s o l e   d e m o", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("C o n s o l e   d e m o")) << session_->capture();
   std::string top = "        ╔";
   for (int i = 0; i < 57; ++i) top += "═";
   top += "╗";
@@ -459,9 +463,9 @@ TEST_F(DemoTest, HangUpWhileSuspendedWritesNothing) {
   const int pid = session_->program_pid();
   ASSERT_GT(pid, 0);
   session_->send_key("C-z");
-  ASSERT_TRUE(session_->wait_for_text("Stopped", 5s)) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("Stopped")) << session_->capture();
   session_->kill_pane();
-  ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s));
+  ASSERT_TRUE(TmuxSession::wait_for_exit(pid));
   std::ifstream in(trace);
   std::string line;
   std::string failed;
@@ -479,13 +483,13 @@ TEST_F(DemoTest, HangUpEndsTheProgram) {
   const int pid = session_->program_pid();
   ASSERT_GT(pid, 0);
   session_->kill_pane();
-  EXPECT_TRUE(TmuxSession::wait_for_exit(pid, 5s));
+  EXPECT_TRUE(TmuxSession::wait_for_exit(pid));
 }
 
-// The pane's rows, all 25 of them.
-std::vector<std::string> pane_rows(const TmuxSession& session) {
+// The rows of a captured pane, all 25 of them.
+std::vector<std::string> rows_of(const std::string& screen) {
   std::vector<std::string> rows;
-  std::istringstream in(session.capture());
+  std::istringstream in(screen);
   for (std::string row; std::getline(in, row);) rows.push_back(row);
   rows.resize(25);
   return rows;
@@ -519,26 +523,27 @@ TEST_P(DemoInPlaceTest, TheLastScreenStandsWhereItStood) {
   session_->run(CONSOLE_DEMO_PATH);
   ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
   session_->send_key("a");
-  ASSERT_TRUE(session_->wait_for_text("Key: 97 a", 5s));
+  ASSERT_TRUE(session_->wait_for_text("Key: 97 a"));
   const int pid = session_->program_pid();
   ASSERT_GT(pid, 0);
   if (c.signal_number != 0) {
     ASSERT_EQ(kill(pid, c.signal_number), 0);
   }
   for (const char* key : c.keys) session_->send_key(key);
-  ASSERT_TRUE(TmuxSession::wait_for_exit(pid, 10s)) << session_->capture();
+  ASSERT_TRUE(TmuxSession::wait_for_exit(pid)) << session_->capture();
   std::vector<std::string> expected = c.rows;
   for (std::string& row : expected) {
     if (!row.empty() && row.back() == '$' && getuid() == 0) row.back() = '#';
   }
-  const auto shown = [&] {
-    const std::vector<std::string> rows = pane_rows(*session_);
+  const auto shown = [&](const std::string& screen) {
+    const std::vector<std::string> rows = rows_of(screen);
     return std::vector<std::string>(rows.begin() + c.row - 1,
                                     rows.begin() + c.row - 1 + static_cast<long>(c.rows.size()));
   };
-  for (int i = 0; i < 100 && shown() != expected; ++i) std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(shown(), expected) << session_->capture();
-  const std::vector<std::string> rows = pane_rows(*session_);
+  (void)session_->wait_for_screen(
+      [&](const std::string& screen) { return shown(screen) == expected; });
+  EXPECT_EQ(shown(session_->capture()), expected) << session_->capture();
+  const std::vector<std::string> rows = rows_of(session_->capture());
   EXPECT_EQ(rows[0], "Console demo - the 256 glyphs, the colours and the code of every key");
   EXPECT_EQ(rows[1],
             "Esc twice: leave  Ctrl+W: 40/80 columns  Ctrl+L: a line  Ctrl+E: error report");

@@ -9,7 +9,8 @@ TEST(TerminalSoundPlayer, TheHostGetsAPlayerThatQueues) {
   auto player = make_terminal_sound_player();
   ASSERT_NE(player, nullptr);
   EXPECT_GE(player->capacity(), 38U);
-  EXPECT_TRUE(player->try_push({440, 400}));
+  // A tone of 100 s: still queued when asked, however long this thread is held up before.
+  EXPECT_TRUE(player->try_push({440, 40000}));
   EXPECT_EQ(player->pending(), 1U);
   player->shut_down();
 }

@@ -60,10 +60,14 @@ class TerminalHostTest : public ::testing::Test {
     return host;
   }
 
-  std::vector<HostKey> keys_after_wait(TerminalHost& host) {
-    host.wait_until(host.now() + 2s);
+  // The keys typed, once `count` have come (or the terminal's patience has run out).
+  static std::vector<HostKey> keys_typed(TerminalHost& host, std::size_t count = 1) {
     std::vector<HostKey> keys;
-    host.collect_keys(keys, true);
+    const Duration start = host.now();
+    while (keys.size() < count && host.now() - start < testing::PtyTerminal::patience) {
+      host.wait_until(host.now() + 100ms);
+      host.collect_keys(keys, true);
+    }
     return keys;
   }
 
@@ -304,12 +308,7 @@ TEST_F(TerminalHostTest, DecodesWhatIsTyped) {
   pty_.type(
       "\x1b[1;5D"
       "a\x7f\r\xc3\xa9\x03");
-  const Duration start = host->now();
-  std::vector<HostKey> keys;
-  while (keys.size() < 6 && host->now() - start < 2s) {
-    host->wait_until(host->now() + 100ms);
-    host->collect_keys(keys, true);
-  }
+  const std::vector<HostKey> keys = keys_typed(*host, 6);
   const std::vector<HostKey> expected{
       {HostKey::Kind::extended, 115},  {HostKey::Kind::character, 'a'},
       {HostKey::Kind::character, 8},   {HostKey::Kind::character, 13},
@@ -397,24 +396,13 @@ TEST_F(TerminalHostTest, KeysTypedUnderTheNoticeAreDroppedButCtrlCEnds) {
   host->present(greeting_screen(), CursorView{});
   ASSERT_TRUE(pty_.wait_for("at least 80 x 25")) << pty_.output();
   pty_.type("yn\x03");
-  std::vector<HostKey> keys;
-  const Duration start = host->now();
-  while (keys.empty() && host->now() - start < 2s) {
-    host->wait_until(host->now() + 100ms);
-    host->collect_keys(keys, true);
-  }
-  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::interrupt, 3}}));
+  EXPECT_EQ(keys_typed(*host), (std::vector<HostKey>{{HostKey::Kind::interrupt, 3}}));
   pty_.resize(80, 25);
   raise(SIGWINCH);
   host->present(greeting_screen(), CursorView{});
   ASSERT_TRUE(pty_.wait_for("Hello")) << pty_.output();
   pty_.type("y");
-  keys.clear();
-  while (keys.empty() && host->now() - start < 4s) {
-    host->wait_until(host->now() + 100ms);
-    host->collect_keys(keys, true);
-  }
-  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 'y'}}));
+  EXPECT_EQ(keys_typed(*host), (std::vector<HostKey>{{HostKey::Kind::character, 'y'}}));
 }
 
 // Stopped from outside (SIGSTOP, which the program never sees), the shell puts its own modes
@@ -437,7 +425,7 @@ TEST_F(TerminalHostTest, ContinuedAfterAnOutsideStopTakesItsModesBack) {
   EXPECT_EQ(after.c_iflag & (ICRNL | IXON), 0U);
   EXPECT_TRUE(pty_.wait_for("Hello")) << pty_.output();  // redrawn in full
   pty_.type("x");
-  EXPECT_EQ(keys_after_wait(*host), (std::vector<HostKey>{{HostKey::Kind::character, 'x'}}));
+  EXPECT_EQ(keys_typed(*host), (std::vector<HostKey>{{HostKey::Kind::character, 'x'}}));
   host->shut_down(greeting_screen());
   EXPECT_TRUE(same_modes(modes_of(pty_.slave()), before));
 }

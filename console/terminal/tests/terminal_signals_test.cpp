@@ -36,7 +36,9 @@ bool handler_ran(std::chrono::milliseconds limit) {
 
 // A resize that lands while the program thread takes the flag must still be seen by that take or
 // the next: one signal at a time is sent to the program thread, which does nothing but take the
-// flag; every signal must be taken soon after its handler ran.
+// flag; every signal must be taken after its handler ran. For about three seconds, and at least a
+// hundred signals however slow the machine; a signal counts as lost only when it has not been
+// taken ten seconds after its handler ran (a busy machine may hold the thread up for a while).
 TEST(TerminalSignals, ASignalLandingWhileItsFlagIsTakenIsNeverLost) {
   testing::PtyTerminal pty;
   termios modes{};
@@ -49,12 +51,12 @@ TEST(TerminalSignals, ASignalLandingWhileItsFlagIsTakenIsNeverLost) {
   int lost = 0;
   std::thread sender([&] {
     const auto end = std::chrono::steady_clock::now() + 3s;
-    while (lost == 0 && sent < 20000 && std::chrono::steady_clock::now() < end) {
+    while (lost == 0 && sent < 20000 && (sent <= 100 || std::chrono::steady_clock::now() < end)) {
       const long before = taken.load();
       pthread_kill(program, SIGWINCH);
       ++sent;
-      if (!handler_ran(1s)) break;
-      const auto give_up = std::chrono::steady_clock::now() + 1s;
+      if (!handler_ran(10s)) break;
+      const auto give_up = std::chrono::steady_clock::now() + 10s;
       while (taken.load() == before && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::yield();
       }

@@ -4,18 +4,14 @@
 // shows either a star or a blank.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/tmux_session.h"
 #include "console/tmux_test.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& capture) {
   std::vector<std::string> lines;
@@ -71,14 +67,11 @@ TEST_F(KestrumTerminal, NameTitleOneChargeThenF10AndYesLeavesTheAdvertisement) {
       << session_->capture();
   session_->send_key("o");
   // The charge falls for a little under a second; then the level question comes back.
-  bool changed = false;
   std::string cell;
-  for (int i = 0; i < 50 && !changed; ++i) {
-    std::this_thread::sleep_for(100ms);
-    const std::string screen = session_->capture();
+  const bool changed = session_->wait_for_screen([&](const std::string& screen) {
     cell = cell_at(screen, 16, 34);
-    changed = screen.find("Choose a level") != std::string::npos && (cell == "☼" || cell == " ");
-  }
+    return screen.find("Choose a level") != std::string::npos && (cell == "☼" || cell == " ");
+  });
   EXPECT_TRUE(changed) << cell << "\n" << session_->capture();
   // The rest of the board is as it was.
   EXPECT_EQ(cell_at(session_->capture(), 16, 24), "N");

@@ -3,7 +3,6 @@
 // at the end, the terminal modes are as before and the shell is where it was.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +14,6 @@
 #include "console/tmux_test.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -45,9 +42,7 @@ class ViewerEndToEnd : public console::testing::TmuxTest {
     if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
   }
 
-  bool wait_for(std::string_view text, std::chrono::milliseconds limit = 5s) {
-    return session_->wait_for_text(text, limit);
-  }
+  bool wait_for(std::string_view text) { return session_->wait_for_text(text); }
 
   std::filesystem::path root_;
 };

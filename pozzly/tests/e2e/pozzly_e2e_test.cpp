@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/tmux_session.h"
@@ -18,7 +16,6 @@
 namespace {
 
 using console::testing::TmuxSession;
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& capture) {
   std::vector<std::string> lines;
@@ -71,13 +68,7 @@ TEST_F(PozzlyTerminal, DrillsASiteFromTheMapToItsIncomeStatement) {
   ASSERT_TRUE(session_->wait_for_text("Cost To Drill Per Ft : $30.00")) << session_->capture();
   // Either no show (the deeper question) or a show (the fracture question): no to both is a
   // dry hole.
-  bool asked = false;
-  for (int i = 0; i < 50 && !asked; ++i) {
-    const std::string screen = session_->capture();
-    asked = screen.find("<Y/N>") != std::string::npos;
-    if (!asked) std::this_thread::sleep_for(100ms);
-  }
-  ASSERT_TRUE(asked) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text("<Y/N>")) << session_->capture();
   session_->send_key("n");
   ASSERT_TRUE(session_->wait_for_text("***** INCOME STATEMENT *****")) << session_->capture();
   const std::string income = session_->capture();

@@ -3,12 +3,11 @@
 // advertisement; afterwards the terminal types as before and its modes are as they were.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/tmux_session.h"
@@ -17,7 +16,6 @@
 namespace {
 
 using console::testing::TmuxSession;
-using namespace std::chrono_literals;
 
 std::vector<std::string> lines_of(const std::string& capture) {
   std::vector<std::string> lines;
@@ -61,14 +59,8 @@ bool aiming(const std::string& capture) {
 
 class TembrelTerminal : public console::testing::TmuxTest {
  protected:
-  bool wait_until(const std::function<bool(const std::string&)>& test,
-                  std::chrono::milliseconds limit = 5s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (test(session_->capture())) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+  bool wait_until(const std::function<bool(const std::string&)>& test) {
+    return session_->wait_for_screen(test);
   }
 };
 
@@ -117,7 +109,7 @@ TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
   // The terminal types as before: lower case stays lower case, and the modes are unchanged.
   EXPECT_EQ(session_->stty(), modes_before_);
   session_->run("echo typed-in-lower''case");
-  EXPECT_TRUE(session_->wait_for_text("typed-in-lowercase", 5s)) << session_->capture();
+  EXPECT_TRUE(session_->wait_for_text("typed-in-lowercase")) << session_->capture();
 }
 
 }  // namespace

@@ -54,9 +54,16 @@ class PtyTerminal {
     master_ = -1;
   }
 
-  // Everything written so far, once no more has come for a moment.
+  // How long wait_for and settled_output give the terminal before they give up: long, since
+  // both return as soon as what they wait for is there.
+  static constexpr std::chrono::milliseconds patience = std::chrono::seconds(30);
+
+  // Everything written so far, once no more has come for a moment: all that was written before
+  // the call has come through (a mark written after it has, however slow this reader thread is),
+  // and then nothing more for 50 ms (for a writer on another thread that is still busy).
   std::string settled_output() {
     using namespace std::chrono_literals;
+    if (!take_mark()) return output();
     std::size_t size = output().size();
     for (;;) {
       std::this_thread::sleep_for(50ms);
@@ -74,16 +81,40 @@ class PtyTerminal {
     const std::lock_guard lock(mutex_);
     output_.clear();
   }
-  [[nodiscard]] bool wait_for(std::string_view text) {
+  [[nodiscard]] bool wait_for(std::string_view text, std::chrono::milliseconds limit = patience) {
     using namespace std::chrono_literals;
-    for (int i = 0; i < 200; ++i) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
       if (output().find(text) != std::string::npos) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
       std::this_thread::sleep_for(10ms);
     }
-    return false;
   }
 
  private:
+  // Writes a mark into the terminal behind what has been written so far, waits until it comes
+  // through and takes it out again; false when the terminal has been hung up or the mark never
+  // comes.
+  bool take_mark() {
+    using namespace std::chrono_literals;
+    if (master_ < 0) return false;
+    const std::string mark = "<pty-mark-" + std::to_string(++marks_) + ">";
+    if (write(slave_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) return false;
+    const auto end = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+      {
+        const std::lock_guard lock(mutex_);
+        const auto at = output_.find(mark);
+        if (at != std::string::npos) {
+          output_.erase(at, mark.size());
+          return true;
+        }
+      }
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
   void read_loop() {
     while (!stop_) {
       pollfd p{master_, POLLIN, 0};
@@ -98,6 +129,7 @@ class PtyTerminal {
 
   int master_ = -1;
   int slave_ = -1;
+  int marks_ = 0;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string output_;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ class TmuxSession {
     // Extra environment for the pane's shell, as NAME=value.
     std::vector<std::string> environment;
   };
+
+  // How long a wait gives the terminal before it fails. Every wait returns as soon as what it
+  // waits for is there, so a long limit costs nothing when things work, and a loaded machine
+  // (a slow CI runner, sanitizers, parallel tests) never fails a test that is right.
+  static constexpr std::chrono::milliseconds patience = std::chrono::seconds(30);
 
   // Whether tmux can be run here (tests skip without it).
   [[nodiscard]] static bool available();
@@ -52,8 +58,7 @@ class TmuxSession {
   void start_program(std::string_view command_line);
   // The exit status of the program that start_program started, once the shell has printed it;
   // none when `limit` passes first (or the shell did not go on, as after a suspend and fg).
-  [[nodiscard]] std::optional<int> wait_for_exit_status(
-      std::chrono::milliseconds limit = std::chrono::seconds(10));
+  [[nodiscard]] std::optional<int> wait_for_exit_status(std::chrono::milliseconds limit = patience);
 
   // Clears the pane with the shell's `clear` and waits until only the prompt is left.
   void clear();
@@ -65,7 +70,11 @@ class TmuxSession {
 
   // Waits until the pane shows `text` somewhere; false when `limit` passes first.
   [[nodiscard]] bool wait_for_text(std::string_view text,
-                                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+                                   std::chrono::milliseconds limit = patience);
+  // Waits until the pane's text (as capture gives it) passes `test`; false when `limit` passes
+  // first.
+  [[nodiscard]] bool wait_for_screen(const std::function<bool(const std::string&)>& test,
+                                     std::chrono::milliseconds limit = patience);
   // The pane's rows, one per line (trailing blanks removed by tmux).
   [[nodiscard]] std::string capture() const;
   // The same with the colours and attributes as escape sequences.
@@ -88,9 +97,16 @@ class TmuxSession {
   [[nodiscard]] int shell_pid() const;
   // The program the shell runs in the foreground (the shell's child), once it exists; 0 when
   // none appears within `limit`.
-  [[nodiscard]] int program_pid(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  [[nodiscard]] int program_pid(std::chrono::milliseconds limit = patience) const;
   // Waits until process `pid` has gone; false when `limit` passes first.
-  [[nodiscard]] static bool wait_for_exit(int pid, std::chrono::milliseconds limit);
+  [[nodiscard]] static bool wait_for_exit(int pid, std::chrono::milliseconds limit = patience);
+  // Bytes process `pid` has read so far, from any file (its terminal, for a program waiting for
+  // keys); -1 when /proc does not tell.
+  [[nodiscard]] static long long bytes_read(int pid);
+  // Waits until process `pid` has read `bytes` in all and, where /proc shows it, waits in poll
+  // again: it has taken the keys typed and acted on them. False when `limit` passes first.
+  [[nodiscard]] static bool wait_for_reads(int pid, long long bytes,
+                                           std::chrono::milliseconds limit = patience);
 
   // Closes the pane: its terminal hangs up.
   void kill_pane();
