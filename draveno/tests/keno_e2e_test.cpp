@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,8 @@
 
 namespace {
 
+using console::testing::lines_of;
 using console::testing::TmuxSession;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class KenoEndToEnd : public console::testing::TmuxTest {
  protected:

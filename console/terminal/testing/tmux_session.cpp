@@ -337,4 +337,15 @@ void TmuxSession::kill_pane() {
   tmux({"kill-pane", "-t", "main"});
 }
 
+std::vector<std::string> lines_of(std::string_view capture) {
+  std::vector<std::string> lines;
+  while (!capture.empty()) {
+    const std::size_t end = capture.find('\n');
+    lines.emplace_back(capture.substr(0, end));
+    if (end == std::string_view::npos) break;
+    capture.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
 }  // namespace console::testing

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,7 @@
 
 namespace {
 
+using console::testing::lines_of;
 using console::testing::TmuxSession;
 
 // The last row of the demo's first screen: the terminal draws from the top, so once this row
@@ -488,9 +488,7 @@ TEST_F(DemoTest, HangUpEndsTheProgram) {
 
 // The rows of a captured pane, all 25 of them.
 std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  std::vector<std::string> rows = lines_of(screen);
   rows.resize(25);
   return rows;
 }

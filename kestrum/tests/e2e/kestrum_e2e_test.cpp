@@ -4,7 +4,6 @@
 // shows either a star or a blank.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,7 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& capture) {
-  std::vector<std::string> lines;
-  std::istringstream stream(capture);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+using console::testing::lines_of;
 
 // The cell at (row, column), counted from 1, of a captured screen (UTF-8 lines).
 std::string cell_at(const std::string& capture, int row, int column) {

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,8 @@
 
 namespace {
 
+using console::testing::lines_of;
 using console::testing::TmuxSession;
-
-std::vector<std::string> lines_of(const std::string& capture) {
-  std::vector<std::string> lines;
-  std::istringstream stream(capture);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 // The first site label (a letter A-J and a digit) in the map's cell rows.
 std::optional<std::string> first_label(const std::string& capture) {

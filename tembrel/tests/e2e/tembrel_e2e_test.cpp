@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,9 @@ namespace {
 
 using console::testing::TmuxSession;
 
-std::vector<std::string> lines_of(const std::string& capture) {
-  std::vector<std::string> lines;
-  std::istringstream stream(capture);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+// All 25 rows of a capture, the empty ones at the end included.
+std::vector<std::string> screen_rows(const std::string& capture) {
+  std::vector<std::string> lines = console::testing::lines_of(capture);
   lines.resize(std::max<std::size_t>(lines.size(), 25));
   return lines;
 }
@@ -40,7 +38,7 @@ std::string doubled(std::string_view text) {
 // The marks on the bowler's sheet row (the cells of columns 10-39, taken from every second
 // terminal column) without the separators and blanks.
 std::string marks_of(const std::string& capture) {
-  const std::string row = lines_of(capture)[2];
+  const std::string row = screen_rows(capture)[2];
   std::string marks;
   for (std::size_t i = 18; i < row.size(); i += 2) {
     const char c = row[i];
@@ -50,7 +48,7 @@ std::string marks_of(const std::string& capture) {
 }
 
 bool aiming(const std::string& capture) {
-  const std::vector<std::string> lines = lines_of(capture);
+  const std::vector<std::string> lines = screen_rows(capture);
   for (std::size_t row = 15; row <= 23; ++row) {
     if (lines[row].rfind('O', 0) == 0) return true;
   }
@@ -67,7 +65,7 @@ class TembrelTerminal : public console::testing::TmuxTest {
 TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
   session_->start_program(TEMBREL_PATH);
   ASSERT_TRUE(session_->wait_for_text(doubled("KALLOWMERIDAN!!"))) << session_->capture();
-  const std::vector<std::string> title = lines_of(session_->capture());
+  const std::vector<std::string> title = screen_rows(session_->capture());
   EXPECT_EQ(title[6], std::string(22, ' ') + doubled("KALLOWMERIDAN!!"));
   EXPECT_EQ(title[11], std::string(12, ' ') + doubled("How many bowlers? (1-4):"));
 
@@ -100,7 +98,7 @@ TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
   ASSERT_TRUE(wait_until(aiming)) << session_->capture();
   session_->send_keys({"Space", "Escape"});
   ASSERT_EQ(session_->wait_for_exit_status(), std::optional<int>(0)) << session_->capture();
-  const std::vector<std::string> advert = lines_of(session_->capture());
+  const std::vector<std::string> advert = screen_rows(session_->capture());
   EXPECT_EQ(advert[0], "                      THE LANTERNBY GUIDE FROM WRENFIELD");
   EXPECT_EQ(advert[13], "                          Post Box 4417, Dept. T");
   EXPECT_EQ(advert[20],

@@ -120,4 +120,8 @@ class TmuxSession {
   std::string socket_path_;
 };
 
+// The rows of a capture, one string each, as far as tmux gave them (it leaves out trailing
+// empty rows).
+[[nodiscard]] std::vector<std::string> lines_of(std::string_view capture);
+
 }  // namespace console::testing
