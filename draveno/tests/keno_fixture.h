@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board.h"
+#include "console/forwarding_host.h"
 #include "console/headless.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -33,28 +34,15 @@ inline constexpr int drawn_number = 0x70;  // 0 on 7
 inline constexpr int match = 0xD0;         // 16 on 5: blinking black on magenta
 
 // A host that forwards to a headless host and keeps a copy of every frame presented.
-class RecordingHost final : public console::Host {
+class RecordingHost final : public console::ForwardingHost {
  public:
-  explicit RecordingHost(HeadlessHost& inner) : inner_(inner) {}
+  explicit RecordingHost(HeadlessHost& inner) : ForwardingHost(inner) {}
   std::vector<Screen> frames;
 
   void present(const Screen& screen, const console::CursorView& cursor) override {
     frames.push_back(screen);
-    inner_.present(screen, cursor);
+    ForwardingHost::present(screen, cursor);
   }
-  void collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) override {
-    inner_.collect_keys(out, waiting_for_key);
-  }
-  Duration now() override { return inner_.now(); }
-  void wait_until(Duration deadline) override { inner_.wait_until(deadline); }
-  Duration time_since_midnight() override { return inner_.time_since_midnight(); }
-  int display_adapter() override { return inner_.display_adapter(); }
-  console::SoundPlayer& sound() override { return inner_.sound(); }
-  void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
-  void shut_down(const Screen& final_screen) override { inner_.shut_down(final_screen); }
-
- private:
-  HeadlessHost& inner_;
 };
 
 // The game on a headless host at 10:00:37 (the first draw is seeded with 37).

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/forwarding_host.h"
 #include "console/headless.h"
 #include "console/keyboard.h"
 #include "console/pty_terminal.h"
@@ -42,33 +43,8 @@ using Clock = std::chrono::steady_clock;
 
 // --- Bytes per animation step ------------------------------------------------------------------
 
-// Keeps the screen the console sends before each wait: what the terminal host must show then.
-class FrameHost final : public console::Host {
- public:
-  explicit FrameHost(console::HeadlessHost& inner) : inner_(inner) {}
-  std::vector<console::Screen> frames;
-
-  void present(const console::Screen& screen, const console::CursorView& cursor) override {
-    latest_ = screen;
-    inner_.present(screen, cursor);
-  }
-  void collect_keys(std::vector<console::HostKey>& out, bool waiting) override {
-    inner_.collect_keys(out, waiting);
-  }
-  console::Duration now() override { return inner_.now(); }
-  void wait_until(console::Duration deadline) override {
-    if (frames.empty() || !(frames.back() == latest_)) frames.push_back(latest_);
-    inner_.wait_until(deadline);
-  }
-  console::Duration time_since_midnight() override { return inner_.time_since_midnight(); }
-  int display_adapter() override { return inner_.display_adapter(); }
-  console::SoundPlayer& sound() override { return inner_.sound(); }
-  void shut_down(const console::Screen& final_screen) override { inner_.shut_down(final_screen); }
-
- private:
-  console::HeadlessHost& inner_;
-  console::Screen latest_;
-};
+// The screens the console sends before each wait: what the terminal host must show then.
+using FrameHost = console::FrameRecorder;
 
 struct Frames {
   console::Screen board;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/forwarding_host.h"
 #include "console/headless.h"
 #include "console/screen.h"
 #include "depth_charge_game.h"
@@ -22,43 +23,9 @@ using namespace std::chrono_literals;
 // keys typed in advance that comes before the name and every board question.
 inline constexpr console::Duration key_delay = 20ms;
 
-// A host that forwards to a headless host and keeps a copy of the screen whenever the console
-// sends it to be shown: before every wait (pauses, key waits), as the terminal host must.
-class FrameHost final : public console::Host {
- public:
-  explicit FrameHost(console::HeadlessHost& inner) : inner_(inner) {}
-  std::vector<console::Screen> frames;  // one for each wait, in order
-  std::vector<console::Duration> frame_times;
-  std::vector<console::CursorView> cursors;  // where the cursor stood on each frame
-
-  void present(const console::Screen& screen, const console::CursorView& cursor) override {
-    latest_ = screen;
-    latest_cursor_ = cursor;
-    inner_.present(screen, cursor);
-  }
-  void collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) override {
-    inner_.collect_keys(out, waiting_for_key);
-  }
-  console::Duration now() override { return inner_.now(); }
-  void wait_until(console::Duration deadline) override {
-    if (frames.empty() || !(frames.back() == latest_)) {
-      frames.push_back(latest_);
-      frame_times.push_back(inner_.now());
-      cursors.push_back(latest_cursor_);
-    }
-    inner_.wait_until(deadline);
-  }
-  console::Duration time_since_midnight() override { return inner_.time_since_midnight(); }
-  int display_adapter() override { return inner_.display_adapter(); }
-  console::SoundPlayer& sound() override { return inner_.sound(); }
-  void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
-  void shut_down(const console::Screen& final_screen) override { inner_.shut_down(final_screen); }
-
- private:
-  console::HeadlessHost& inner_;
-  console::Screen latest_;
-  console::CursorView latest_cursor_;
-};
+// The headless host with the screen kept whenever the console sends it to be shown: before
+// every wait (pauses, key waits), as the terminal host must.
+using FrameHost = console::FrameRecorder;
 
 // The second of the minute the scripted games start at; their submarine and torpedoes follow
 // from it (worked out by hand with the reference generator from its start state).

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/forwarding_host.h"
 #include "console/pty_terminal.h"
 #include "console/run.h"
 #include "console/tmux_session.h"
@@ -81,12 +82,12 @@ int count_marks(const Screen& s) {
 }
 
 // The terminal host with a look at every frame it is given.
-class WatchHost final : public console::Host {
+class WatchHost final : public console::ForwardingHost {
  public:
-  WatchHost(console::TerminalHost& inner, Observed& seen) : inner_(inner), seen_(seen) {}
+  WatchHost(console::TerminalHost& inner, Observed& seen) : ForwardingHost(inner), seen_(seen) {}
   void present(const Screen& screen, const console::CursorView& cursor) override {
-    inner_.present(screen, cursor);
-    const Duration t = inner_.now();
+    ForwardingHost::present(screen, cursor);
+    const Duration t = now();
     const std::lock_guard lock(seen_.mutex);
     seen_.asking_count = screen.row_utf8(12).find("How many bowlers? (1-4):") != std::string::npos;
     const int row = aiming_row(screen);
@@ -104,10 +105,6 @@ class WatchHost final : public console::Host {
     if (marks > seen_.mark_count) seen_.marks.push_back(t);
     seen_.mark_count = marks;
   }
-  void collect_keys(std::vector<console::HostKey>& out, bool waiting) override {
-    inner_.collect_keys(out, waiting);
-  }
-  Duration now() override { return inner_.now(); }
   void wait_until(Duration deadline) override {
     {
       const std::lock_guard lock(seen_.mutex);
@@ -115,16 +112,10 @@ class WatchHost final : public console::Host {
         seen_.first_roll_at_waits.insert(seen_.roll_column);
       }
     }
-    inner_.wait_until(deadline);
+    ForwardingHost::wait_until(deadline);
   }
-  Duration time_since_midnight() override { return inner_.time_since_midnight(); }
-  int display_adapter() override { return inner_.display_adapter(); }
-  console::SoundPlayer& sound() override { return inner_.sound(); }
-  void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
-  void shut_down(const Screen& final_screen) override { inner_.shut_down(final_screen); }
 
  private:
-  console::TerminalHost& inner_;
   Observed& seen_;
 };
 

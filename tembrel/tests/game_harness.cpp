@@ -4,7 +4,7 @@
 
 namespace tembrel::testing {
 
-LaneHost::LaneHost() {
+LaneHost::LaneHost() : ForwardingHost(inner_) {
   // The triggers, not the scripted keys, decide when a game has nothing more to do.
   inner_.set_idle_limit(std::chrono::hours(1));
 }
@@ -82,10 +82,6 @@ LaneHost& LaneHost::capture_after_mark(int width, int bowler, int frame, int bal
 int mark_column(int width, int frame, int ball) {
   // 3 x frame + 7 (40 columns) or + 26 (80 columns), + the ball.
   return 3 * frame + (width == 40 ? 7 : 26) + ball;
-}
-
-void LaneHost::present(const console::Screen& screen, const console::CursorView& cursor) {
-  inner_.present(screen, cursor);
 }
 
 void LaneHost::collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/forwarding_host.h"
 #include "console/headless.h"
 #include "console/screen.h"
 
@@ -18,7 +19,7 @@ namespace tembrel::testing {
 // The headless host with triggers: each trigger waits, in order, until its test holds for the
 // console's screen at one of the console's looks at the keyboard, and then types its key. The
 // scripted keys of the headless host (set-up answers) work alongside.
-class LaneHost final : public console::Host {
+class LaneHost final : public console::ForwardingHost {
  public:
   using ScreenTest = std::function<bool(const console::Screen&)>;
 
@@ -42,17 +43,10 @@ class LaneHost final : public console::Host {
   LaneHost& capture_after_mark(int width, int bowler, int frame, int ball, console::Screen& out);
   [[nodiscard]] bool triggers_done() const { return triggers_.empty(); }
 
-  void present(const console::Screen& screen, const console::CursorView& cursor) override;
   void collect_keys(std::vector<console::HostKey>& out, bool waiting_for_key) override;
-  console::Duration now() override { return inner_.now(); }
   // Stops the program (outcome stopped, "script ran out") once the triggers and the scripted keys
   // are used up and 10 s more have passed.
   void wait_until(console::Duration deadline) override;
-  console::Duration time_since_midnight() override { return inner_.time_since_midnight(); }
-  int display_adapter() override { return inner_.display_adapter(); }
-  console::SoundPlayer& sound() override { return inner_.sound(); }
-  void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
-  void shut_down(const console::Screen& final_screen) override { inner_.shut_down(final_screen); }
 
  private:
   struct Trigger {
