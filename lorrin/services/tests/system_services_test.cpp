@@ -64,6 +64,7 @@ class FileTree : public ::testing::Test {
     fs::current_path(root_);
   }
   void TearDown() override {
+    EXPECT_TRUE(set_drive_root("/"));
     fs::current_path(saved_);
     fs::remove_all(root_);
   }
@@ -270,6 +271,67 @@ TEST_F(FileTree, ChangeDirectoryByTypedOrRealNames) {
   EXPECT_EQ(current_directory(), root_.string());
   change_directory("C:\\");
   EXPECT_EQ(current_directory(), "/");
+}
+
+// Drive C: on a directory of the tree, Drive/ (in.txt, sub/deep.txt), beside the tree's own
+// files; links inside it lead in and out of it.
+TEST_F(FileTree, NothingOutsideAChosenDriveRootIsListedOpenedOrEntered) {
+  const fs::path drive = root_ / "Drive";
+  fs::create_directories(drive / "sub");
+  write_file(drive / "in.txt", "in");
+  write_file(drive / "sub" / "deep.txt", "deep");
+  fs::create_symlink("in.txt", drive / "inlink.txt");
+  fs::create_symlink("../readme.txt", drive / "up.txt");
+  fs::create_symlink(root_ / "noext", drive / "abs.txt");
+  fs::create_directory_symlink("..", drive / "updir");
+  fs::create_directory_symlink("sub", drive / "sublink");
+  ASSERT_TRUE(set_drive_root(drive.string()));
+  EXPECT_EQ(drive_root(), drive.string());
+
+  fs::current_path(drive / "sub");
+  EXPECT_EQ(directory_of_drive(""), "\\SUB");
+  change_directory("..");
+  EXPECT_EQ(current_directory(), drive.string());
+  EXPECT_EQ(directory_of_drive(""), "\\");
+  for (const char* path : {"..", "\\..", "..\\..\\..", "sub\\..\\..", "updir", "C:\\..\\"}) {
+    SCOPED_TRACE(path);
+    change_directory(path);
+    EXPECT_EQ(current_directory(), drive.string());
+  }
+  change_directory("\\..\\sublink");
+  EXPECT_EQ(current_directory(), (drive / "sub").string());
+  EXPECT_EQ(directory_of_drive(""), "\\SUB");
+  change_directory("\\");
+  EXPECT_EQ(current_directory(), drive.string());
+
+  // The links out of the root are neither files nor directories.
+  EXPECT_EQ(count_files("*.*"), 2);           // in.txt inlink.txt
+  EXPECT_EQ(count_subdirectories("*.*"), 2);  // sub sublink
+  EXPECT_EQ(file_exists("up.txt"), 0);
+  EXPECT_EQ(count_files("..\\*.*"), 2);  // ".." of the root is the root
+  for (const char* opened : {"in.txt", "inlink.txt", "\\..\\in.txt", "sub\\..\\..\\in.txt",
+                             "sublink\\deep.txt", "/sub/deep.txt"}) {
+    SCOPED_TRACE(opened);
+    EXPECT_TRUE(open_text_file(opened).has_value());
+  }
+  const std::string outside = (root_ / "readme.txt").string();
+  for (const char* refused : {"up.txt", "abs.txt", "..\\readme.txt", "\\..\\readme.txt",
+                              "updir\\noext", outside.c_str(), "/etc/passwd"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(open_text_file(refused).has_value());
+    EXPECT_FALSE(real_path_of(refused).has_value());
+  }
+  EXPECT_EQ(real_path_of(".."), drive.string());
+
+  // A current directory outside the root gives way to the root.
+  fs::current_path(root_);
+  EXPECT_EQ(drive_is_ready(""), -1);
+  EXPECT_EQ(directory_of_drive(""), "\\");
+  EXPECT_EQ(current_directory(), drive.string());
+
+  EXPECT_FALSE(set_drive_root((root_ / "missing").string()));
+  EXPECT_FALSE(set_drive_root((root_ / "readme.txt").string()));
+  EXPECT_EQ(drive_root(), drive.string());
 }
 
 TEST_F(FileTree, OpensRegularFilesOnly) {
