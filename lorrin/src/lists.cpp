@@ -213,7 +213,7 @@ Step browse_directories(ViewerState& state) {
   // Changing to a drive entry fails and changes nothing, so it is not tried: a directory of
   // that name must not be changed to instead.
   if (!directory.empty()) {
-    change_directory(directory);
+    change_to_listed_directory(directory);
   } else if (!is_drive_entry(drive_choice)) {
     change_directory(choice);
   }

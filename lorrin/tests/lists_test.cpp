@@ -94,6 +94,32 @@ TEST_F(Lists, AChosenFileInASubdirectoryIsJoinedToThePatternsDirectory) {
   EXPECT_EQ(row_text(view, 2), "inner");
 }
 
+TEST_F(Lists, ANameThatReadsAsAPathIsOpenedAsItStands) {
+  write_file("c:notes", "colon in the name\r\n");
+  write_file("sub\\inner.txt", "backslash in the name\r\n");
+  make_directory("c:dir");
+  write_file("c:dir/in.txt", "in c:dir\r\n");
+  answer_prompt("*notes");  // c:notes, notes
+  type("\r");
+  const console::Screen& colon = shot();
+  type("\x1b");
+  answer_prompt("*inner*");  // only the name with the backslash: Sub's inner.txt is below
+  type("\r");
+  const console::Screen& backslash = shot();
+  type("\x1b");
+  key(f5);
+  keys(down, 4);  // "..", [-A-], [-B-], ARCHIVE, C:DIR
+  type("\ry");
+  answer_prompt("in.txt");
+  const console::Screen& entered = shot();
+  type("\x1b\x1b");
+  run();
+  EXPECT_EQ(row_text(colon, 2), "colon in the name");
+  EXPECT_EQ(row_text(backslash, 2), "backslash in the name");
+  EXPECT_EQ(row_text(entered, 2), "in c:dir");
+  EXPECT_EQ(std::filesystem::current_path(), root_ / "c:dir");
+}
+
 TEST_F(Lists, TheDirectoryListAndItsConfirmation) {
   key(f5);
   const console::Screen& list = shot();

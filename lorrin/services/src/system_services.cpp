@@ -528,14 +528,22 @@ std::optional<std::size_t> TextFile::read(std::span<char> buffer) {
   }
 }
 
-std::optional<TextFile> open_text_file(std::string_view path) {
-  const auto real = real_path_of(path);
+namespace {
+
+// The descriptor of the regular file at a path without links inside the drive root, opened for
+// reading, and its size; nothing when it is no regular file or cannot be opened.
+struct OpenedFile {
+  int descriptor = -1;
+  std::uint64_t size = 0;
+};
+
+std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& real) {
   if (!real) return std::nullopt;
   struct stat st {};
   if (stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // Non-blocking, so that a FIFO swapped in since the look above cannot hang the open; it is
-  // refused by the second look, at the opened file itself.
-  // The path has no links left: one put in its place since is not followed.
+  // refused by the second look, at the opened file itself. The path has no links left: one
+  // put in its place since is not followed.
   const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -543,7 +551,47 @@ std::optional<TextFile> open_text_file(std::string_view path) {
     return std::nullopt;
   }
   (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return TextFile(fd, static_cast<std::uint64_t>(st.st_size));
+  return OpenedFile{fd, static_cast<std::uint64_t>(st.st_size)};
+}
+
+// The directory a typed directory prefix names: "" the current one.
+std::optional<std::string> typed_directory(std::string_view directory) {
+  if (directory.empty()) return working_directory();
+  const auto split = split_path(directory);
+  if (!split) return std::nullopt;
+  return step_into(split->directory, split->last);
+}
+
+bool is_plain_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<TextFile> open_text_file(std::string_view path) {
+  const auto opened = open_regular_file(real_path_of(path));
+  if (!opened) return std::nullopt;
+  return TextFile(opened->descriptor, opened->size);
+}
+
+std::optional<std::string> listed_path(std::string_view directory, std::string_view real_name) {
+  if (!is_plain_name(real_name)) return std::nullopt;
+  const auto real_directory = typed_directory(directory);
+  if (!real_directory) return std::nullopt;
+  return contained(join(*real_directory, real_name));
+}
+
+std::optional<TextFile> open_listed_file(std::string_view directory, std::string_view real_name) {
+  const auto opened = open_regular_file(listed_path(directory, real_name));
+  if (!opened) return std::nullopt;
+  return TextFile(opened->descriptor, opened->size);
+}
+
+void change_to_listed_directory(std::string_view real_name) {
+  const auto target = listed_path("", real_name);
+  struct stat st {};
+  if (!target || stat(target->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (chdir(target->c_str()) != 0) return;
 }
 
 std::optional<std::string> real_path_of(std::string_view path) {

@@ -273,6 +273,54 @@ TEST_F(FileTree, ChangeDirectoryByTypedOrRealNames) {
   EXPECT_EQ(current_directory(), "/");
 }
 
+// Names that read as paths when typed: a backslash, a drive, "..".
+TEST_F(FileTree, AListedNameIsTakenByteForByte) {
+  write_file(root_ / "Docs\\inner.TXT", "backslash");
+  write_file(root_ / "c:noext", "colon");
+  fs::create_directory(root_ / "c:Docs");
+  write_file(root_ / "c:Docs" / "in.txt", "in c:Docs");
+  struct Case {
+    const char* directory;
+    const char* name;
+    const char* content;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"", "Docs\\inner.TXT", "backslash"},
+      {"", "c:noext", "colon"},
+      {"", "noext", "content of noext"},
+      {"C:", "noext", "content of noext"},
+      {"Docs\\", "inner.TXT", "inner"},
+      {"\\docs\\..\\c:docs\\", "in.txt", nullptr},  // the typed directory "c:docs" is drive C
+      {"", "..", nullptr},
+      {"", "Docs/inner.TXT", nullptr},
+      {"", "", nullptr},
+      {"", "pipe.txt", nullptr},
+      {"", "missing", nullptr},
+      {"A:", "noext", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.directory) + " | " + c.name);
+    auto file = open_listed_file(c.directory, c.name);
+    ASSERT_EQ(file.has_value(), c.content != nullptr);
+    if (c.content == nullptr) continue;
+    std::string buffer(100, '\0');
+    const auto read = file->read(buffer);
+    ASSERT_TRUE(read.has_value());
+    buffer.resize(*read);
+    EXPECT_EQ(buffer, c.content);
+  }
+  EXPECT_EQ(listed_path("", "c:noext"), (root_ / "c:noext").string());
+  EXPECT_EQ(listed_path("", "secret.txt"), (root_ / "secret.txt").string());
+
+  change_to_listed_directory("c:Docs");
+  EXPECT_EQ(current_directory(), (root_ / "c:Docs").string());
+  for (const char* refused : {"..", "in.txt", "missing", ""}) {
+    SCOPED_TRACE(refused);
+    change_to_listed_directory(refused);
+    EXPECT_EQ(current_directory(), (root_ / "c:Docs").string());
+  }
+}
+
 // Drive C: on a directory of the tree, Drive/ (in.txt, sub/deep.txt), beside the tree's own
 // files; links inside it lead in and out of it.
 TEST_F(FileTree, NothingOutsideAChosenDriveRootIsListedOpenedOrEntered) {
@@ -421,6 +469,13 @@ TEST(FileNames, Patterns) {
       {"A*B*C", "AXXBYY", false},
       {"*", ".HIDDEN", true},
       {"MY*", "MY FILE.TXT", true},
+      // A "*" or "?" in a name is a character like any other; in the pattern it stays a wildcard.
+      {"*.*", ".*,X", true},
+      {"*.*", "A*.B", true},
+      {"*X", "**Y*X", true},
+      {"A*", "A*", true},
+      {"?*?", "*?", true},
+      {"*A", "*B", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " " + c.name);

@@ -126,6 +126,8 @@ class TextFile {
 
  private:
   friend std::optional<TextFile> open_text_file(std::string_view path);
+  friend std::optional<TextFile> open_listed_file(std::string_view directory,
+                                                  std::string_view real_name);
   TextFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
@@ -139,5 +141,17 @@ class TextFile {
 // The real POSIX path that `path` names, each part matched as above; nothing when a part is
 // missing, the drive is not C or the path is empty.
 [[nodiscard]] std::optional<std::string> real_path_of(std::string_view path);
+
+// A name that a listing wrote into an entry's real_name is the name itself, byte for byte: a
+// "\\" or a leading "C:" in it are characters of the name, never parts of a path. These take
+// such a name in the directory that the typed `directory` names ("" for the current one,
+// otherwise as above, "C:\\DOCS\\" or "sub\\"), with the same refusals as the services above.
+[[nodiscard]] std::optional<TextFile> open_listed_file(std::string_view directory,
+                                                       std::string_view real_name);
+[[nodiscard]] std::optional<std::string> listed_path(std::string_view directory,
+                                                     std::string_view real_name);
+// Makes the listed subdirectory `real_name` of the current directory the current one; a failure
+// changes nothing.
+void change_to_listed_directory(std::string_view real_name);
 
 }  // namespace lorrin
