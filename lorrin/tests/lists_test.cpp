@@ -6,6 +6,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen_expect.h"
+#include "lorrin/services/system_services.h"
 #include "viewer_fixture.h"
 
 namespace lorrin::testing {
@@ -173,6 +174,25 @@ TEST_F(Lists, TheParentEntryAndEscAtTheQuestion) {
   EXPECT_TRUE(text_at(kept, 7, 5, path_line("Sub")));
   EXPECT_TRUE(text_at(kept, 1, 47, " 3 Dirs"));  // Esc leaves the count standing
   EXPECT_TRUE(text_at(parent, 7, 5, path_line("")));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
+TEST_F(Lists, TheParentOfAChosenDriveRootIsTheRootItself) {
+  ASSERT_TRUE(set_drive_root(root_.string()));
+  std::filesystem::current_path(root_ / "Sub");
+  key(f5);
+  type("\ry");  // ".." of Sub: the root
+  const console::Screen& root = shot();
+  key(f5);
+  type("\ry");  // ".." of the root
+  const console::Screen& still = shot();
+  answer_prompt("..\\..\\*.*");
+  const console::Screen& list = shot();
+  type("\x1b\x1b");
+  run();
+  EXPECT_TRUE(text_at(root, 7, 5, "C:\\ "));
+  EXPECT_TRUE(text_at(still, 7, 5, "C:\\ "));
+  EXPECT_TRUE(text_at(list, 9, 7, "9lives.txt   "));  // the root's own files
   EXPECT_EQ(std::filesystem::current_path(), root_);
 }
 
