@@ -50,16 +50,13 @@ constexpr int entry_cells = 13;
 constexpr int name_cells = 12;
 constexpr std::uint8_t vertical_line = 179;
 
-// The directory of the run, made once and the drive root from then on.
-const fs::path& scratch() {
-  static const fs::path path = [] {
-    std::string pattern = (fs::temp_directory_path() / "lorrin-names-fuzz-XXXXXX").string();
-    check(mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
-    check(lorrin::set_drive_root(pattern), "the scratch directory becomes the drive root");
-    std::atexit([] { fs::remove_all(scratch()); });
-    return fs::path(pattern);
-  }();
-  return path;
+// A fresh directory for one input, the drive root while the viewer runs; removed afterwards
+// (libFuzzer may end without running exit handlers).
+fs::path make_scratch() {
+  std::string pattern = (fs::temp_directory_path() / "lorrin-names-fuzz-XXXXXX").string();
+  check(mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
+  check(lorrin::set_drive_root(pattern), "the scratch directory becomes the drive root");
+  return pattern;
 }
 
 // The length of the whole, shortest-form UTF-8 character at the start of `s` and its value; a
@@ -126,7 +123,6 @@ void check_glyphs(const console::Screen& screen) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const fs::path& directory = scratch();
 
   // Up to four files; a name holds no "/" and no code 0, is no longer than the system allows,
   // and is not "." or "..".
@@ -140,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     names.push_back(name);
   }
   if (names.empty()) return 0;
+  const fs::path directory = make_scratch();
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::ofstream(directory / names[i], std::ios::binary) << "FILE-" << i << "\r\n";
   }
@@ -166,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       host, [] { lorrin::run(""); }, "lorrin");
   check(fchdir(first_directory) == 0, "the first directory is current again");
   close(first_directory);
-  for (const std::string& name : names) fs::remove(directory / name);
+  fs::remove_all(directory);
   check(result.outcome == console::RunOutcome::ended, "the viewer ends by Esc, without a report");
 
   std::vector<std::string> shown;
