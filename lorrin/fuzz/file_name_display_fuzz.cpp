@@ -1,14 +1,16 @@
-// The file list of the viewer on files whose names are any bytes a name may hold (invalid
-// UTF-8, control bytes, blanks, wildcards, separators of typed paths), run on the headless host
-// in a directory of its own that is the drive root: for each file the list of "*.*" is shown,
-// the file picked with the arrows and Enter, its view taken, and the view left with Esc.
-// Properties: no crash, leak or undefined behaviour, no error report, and the program ends by
-// Esc; every cell of every screen is a code whose glyph is printable, never a control; each
-// name takes its 13 cells of the list (12 for the name, a blank) and the rest of the list area
-// and its frame stay as they were; the names show in code page 437 (a UTF-8 character where the
-// glyph table has it, "?" for each byte that is not one, a-z for A-Z), cut to 12, in ascending
-// order; and picking each entry opens a different file, the one whose name the entry shows: the
-// real name is what is opened, unchanged.
+// The file list and the directory list of the viewer on names that are any bytes a name may
+// hold (invalid UTF-8, control bytes, blanks, wildcards, separators of typed paths), run on the
+// headless host in a directory of its own that is the drive root. Each file is picked from the
+// list of "*.*" with the arrows and Enter and its view taken; each subdirectory is picked from
+// the F5 list, entered, a file in it viewed, and left with "..". Properties: no crash, leak or
+// undefined behaviour, no error report, and the program ends by Esc; every cell of every screen
+// is a code whose glyph is printable, never a control; each entry takes its 13 cells (12 for
+// the name, a blank) and the rest of the list area and its frame stay as they were; the names
+// show in code page 437 (a UTF-8 character where the glyph table has it, "?" for each byte that
+// is not one), files in lower case and directories in upper case, cut to 12, in ascending order
+// (the directories after "..", "[-A-]" and "[-B-]"); and picking each entry opens a different
+// file, or enters a different directory, the one whose name the entry shows: the real name is
+// what is opened, unchanged.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
@@ -78,15 +80,18 @@ std::size_t utf8_character(std::string_view s, char32_t& value) {
   return length;
 }
 
-// The 13 cells the list gives a name.
-std::string list_cells(std::string_view name) {
+// The 13 cells a list gives a name: files in lower case, directories in upper case.
+std::string list_cells(std::string_view name, bool directory) {
   std::string cells;
   while (!name.empty()) {
     std::size_t length = 1;
     const auto b = static_cast<std::uint8_t>(name[0]);
     char32_t value = 0;
     if (b < 0x80) {
-      cells.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : name[0]);
+      char c = name[0];
+      if (!directory && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (directory && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      cells.push_back(c);
     } else if (const std::size_t whole = utf8_character(name, value); whole > 0) {
       // A character outside the glyph table, or one that would pass for plain ASCII, is one "?".
       const auto code = console::unicode_to_cp437(value);
@@ -119,40 +124,109 @@ void check_glyphs(const console::Screen& screen) {
   }
 }
 
+// A name a file system holds: no "/", no code 0, not "." or "..", and none of the run's yet.
+std::optional<std::string> take_name(FuzzedDataProvider& input,
+                                     const std::vector<std::string>& taken) {
+  std::string name = input.ConsumeRandomLengthString(40);
+  std::erase_if(name, [](char c) { return c == '/' || c == '\0'; });
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  if (std::find(taken.begin(), taken.end(), name) != taken.end()) return std::nullopt;
+  return name;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  });
+  return texts;
+}
+
+// The list area of a screen: `entries` from its first row, then blank rows; the rest of each
+// row blank, the frame in place.
+void check_list(const console::Screen& list, const std::vector<std::string>& entries) {
+  check_glyphs(list);
+  const std::string blanks(entry_cells, ' ');
+  const std::string rest(69 - entry_cells, ' ');
+  for (int row = list_top; row <= list_bottom; ++row) {
+    const auto entry = static_cast<std::size_t>(row - list_top);
+    check(cells_at(list, row, list_left, entry_cells) ==
+              (entry < entries.size() ? entries[entry] : blanks),
+          "each name shows in its 13 cells, in code page 437, in ascending order");
+    check(cells_at(list, row, list_left + entry_cells, 69 - entry_cells) == rest,
+          "the rest of the list area stays blank");
+    check(list.at(row, 5).code == vertical_line && list.at(row, 76).code == vertical_line,
+          "the list's frame stays");
+  }
+}
+
+// The number after `marker` on row 2 of a view (row 1 shows the store's entry 0, row 2 the
+// file's first line), which names the file of the run it came from.
+std::size_t shown_number(const console::Screen& view, std::string_view marker, std::size_t count) {
+  check_glyphs(view);
+  const std::string line = view.row_utf8(2);
+  check(line.starts_with(marker), "picking an entry shows the file it leads to");
+  const auto number = static_cast<std::size_t>(std::atoi(line.c_str() + marker.size()));
+  check(number < count, "the file shown is one of the run");
+  return number;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-
-  // Up to four files; a name holds no "/" and no code 0, is no longer than the system allows,
-  // and is not "." or "..".
-  const int wanted = input.ConsumeIntegralInRange(1, 4);
-  std::vector<std::string> names;
-  while (static_cast<int>(names.size()) < wanted && input.remaining_bytes() > 0) {
-    std::string name = input.ConsumeRandomLengthString(40);
-    std::erase_if(name, [](char c) { return c == '/' || c == '\0'; });
-    if (name.empty() || name == "." || name == "..") continue;
-    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    names.push_back(name);
+  const int wanted_files = input.ConsumeIntegralInRange(1, 4);
+  const int wanted_directories = input.ConsumeIntegralInRange(0, 2);
+  std::vector<std::string> taken;
+  std::vector<std::string> files;
+  std::vector<std::string> directories;
+  while (static_cast<int>(files.size()) < wanted_files && input.remaining_bytes() > 0) {
+    if (auto name = take_name(input, taken)) {
+      taken.push_back(*name);
+      files.push_back(*name);
+    }
   }
-  if (names.empty()) return 0;
+  while (static_cast<int>(directories.size()) < wanted_directories && input.remaining_bytes() > 0) {
+    // A directory whose name begins with "." is hidden: not in the list.
+    if (auto name = take_name(input, taken); name && (*name)[0] != '.') {
+      taken.push_back(*name);
+      directories.push_back(*name);
+    }
+  }
+  if (files.empty()) return 0;
   const fs::path directory = make_scratch();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::ofstream(directory / names[i], std::ios::binary) << "FILE-" << i << "\r\n";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::ofstream(directory / files[i], std::ios::binary) << "FILE-" << i << "\r\n";
   }
-  const auto n = static_cast<int>(names.size());
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    fs::create_directory(directory / directories[i]);
+    std::ofstream(directory / directories[i] / "in.txt", std::ios::binary) << "DIR-" << i << "\n";
+  }
 
   console::HeadlessHost host;
   host.set_idle_limit(std::chrono::seconds(10));
-  std::vector<console::Screen> lists(names.size());
-  std::vector<console::Screen> views(names.size());
-  for (int k = 0; k < n; ++k) {
+  std::vector<console::Screen> file_lists(files.size());
+  std::vector<console::Screen> file_views(files.size());
+  for (std::size_t k = 0; k < files.size(); ++k) {
     host.type("\r");  // "*.*", offered at the prompt
-    for (int i = 0; i < k; ++i) host.extended(console::scan::down);
-    host.snapshot(lists[static_cast<std::size_t>(k)]);
+    for (std::size_t i = 0; i < k; ++i) host.extended(console::scan::down);
+    host.snapshot(file_lists[k]);
     host.type("\r");
-    host.snapshot(views[static_cast<std::size_t>(k)]);
+    host.snapshot(file_views[k]);
     host.type("\x1b");
+  }
+  std::vector<console::Screen> directory_lists(directories.size());
+  std::vector<console::Screen> directory_views(directories.size());
+  for (std::size_t k = 0; k < directories.size(); ++k) {
+    host.extended(console::scan::f5);
+    for (std::size_t i = 0; i < k + 3; ++i) host.extended(console::scan::down);  // past "..", A, B
+    host.snapshot(directory_lists[k]);
+    host.type("\ry");
+    host.extended(console::scan::ctrl_end).type("in.txt\r");
+    host.snapshot(directory_views[k]);
+    host.type("\x1b");
+    host.extended(console::scan::f5).type("\ry");  // ".." back to the root
   }
   host.type("\x1b");
   // The viewer works in the current directory; libFuzzer's own paths are relative to the first.
@@ -167,40 +241,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(result.outcome == console::RunOutcome::ended, "the viewer ends by Esc, without a report");
 
   std::vector<std::string> shown;
-  for (const std::string& name : names) shown.push_back(list_cells(name));
-  std::sort(shown.begin(), shown.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-  });
-
-  std::set<std::string> opened;
-  for (int k = 0; k < n; ++k) {
-    const console::Screen& list = lists[static_cast<std::size_t>(k)];
-    const console::Screen& view = views[static_cast<std::size_t>(k)];
-    check_glyphs(list);
-    check_glyphs(view);
-    for (int row = list_top; row <= list_bottom; ++row) {
-      const int entry = row - list_top;
-      const std::string blanks(entry_cells, ' ');
-      check(cells_at(list, row, list_left, entry_cells) ==
-                (entry < n ? shown[static_cast<std::size_t>(entry)] : blanks),
-            "each name shows in its 13 cells, in code page 437, in ascending order");
-      check(cells_at(list, row, list_left + entry_cells, 69 - entry_cells) ==
-                std::string(static_cast<std::size_t>(69 - entry_cells), ' '),
-            "the rest of the list area stays blank");
-      check(list.at(row, 5).code == vertical_line && list.at(row, 76).code == vertical_line,
-            "the list's frame stays");
-    }
-    // Row 1 shows the store's entry 0, row 2 the file's first (and only) line.
-    const std::string line = view.row_utf8(2);
-    check(line.starts_with("FILE-"), "picking an entry shows a file");
-    const auto file = static_cast<std::size_t>(std::atoi(line.c_str() + 5));
-    check(file < names.size(), "the file shown is one of the run");
-    check(list_cells(names[file]) == shown[static_cast<std::size_t>(k)],
+  for (const std::string& name : files) shown.push_back(list_cells(name, false));
+  shown = sorted(shown);
+  std::set<std::size_t> opened;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    check_list(file_lists[k], shown);
+    const std::size_t file = shown_number(file_views[k], "FILE-", files.size());
+    check(list_cells(files[file], false) == shown[k],
           "the file opened is the one whose name the entry shows");
-    opened.insert(names[file]);
+    opened.insert(file);
   }
-  check(static_cast<int>(opened.size()) == n, "each entry opens a file of its own");
+  check(opened.size() == files.size(), "each entry opens a file of its own");
+
+  std::vector<std::string> shown_directories;
+  for (const std::string& name : directories) shown_directories.push_back(list_cells(name, true));
+  shown_directories = sorted(shown_directories);
+  shown_directories.insert(shown_directories.begin(),
+                           {"..           ", "[-A-]        ", "[-B-]        "});
+  std::set<std::size_t> entered;
+  for (std::size_t k = 0; k < directories.size(); ++k) {
+    check_list(directory_lists[k], shown_directories);
+    const std::size_t entry = shown_number(directory_views[k], "DIR-", directories.size());
+    check(list_cells(directories[entry], true) == shown_directories[k + 3],
+          "the directory entered is the one whose name the entry shows");
+    entered.insert(entry);
+  }
+  check(entered.size() == directories.size(), "each entry enters a directory of its own");
   return 0;
 }

@@ -157,6 +157,28 @@ TEST_F(Lists, TheDirectoryListAndItsConfirmation) {
   EXPECT_EQ(std::filesystem::current_path(), root_ / "Sub");
 }
 
+TEST_F(Lists, ADirectoryWhoseNameSortsBeforeBlanksKeepsItsEntry) {
+  make_directory("\x01 first");  // code 1 sorts before the blank entries of the list
+  make_directory("!bang");
+  key(f5);
+  const console::Screen& list = shot();
+  keys(down, 3);
+  type("\ry");
+  const console::Screen& changed = shot();
+  type("\x1b");
+  run();
+  EXPECT_TRUE(text_at(list, 1, 47, " 7 Dirs"));
+  EXPECT_TRUE(text_at(list, 9, 7, "..           "));
+  EXPECT_TRUE(text_at(list, 10, 7, "[-A-]        "));
+  EXPECT_TRUE(text_at(list, 11, 7, "[-B-]        "));
+  EXPECT_TRUE(text_at(list, 12, 7, "☺ FIRST      "));
+  EXPECT_TRUE(text_at(list, 13, 7, "!BANG        "));
+  EXPECT_TRUE(text_at(list, 14, 7, "ARCHIVE      "));
+  EXPECT_TRUE(text_at(list, 15, 7, "SUB          "));
+  EXPECT_TRUE(text_at(changed, 7, 5, path_line("") + "\\☺ FIRST"));
+  EXPECT_EQ(std::filesystem::current_path(), root_ / "\x01 first");
+}
+
 TEST_F(Lists, TheParentEntryAndEscAtTheQuestion) {
   std::filesystem::current_path(root_ / "Sub");
   key(f5);
