@@ -1,8 +1,8 @@
 // A program under random keys on the headless host: letters, digits, Enter, Esc, Backspace,
 // arrows, function keys and control characters, one at a time when it waits for a key, in bursts
 // of type-ahead (now and then one of the program's own texts), or arriving in the middle of its
-// pauses; with the virtual clock. A program that
-// ends by itself is started again until every key has been delivered.
+// pauses; with the virtual clock. A program that ends by itself is started again until every key
+// has been delivered.
 //
 // The properties: no crash and no error report; no hang (while keys remain, the program comes
 // back to read a key within `key_bound` of virtual time); every screen it shows is valid (a
