@@ -36,7 +36,7 @@ struct RandomKeyOptions {
   int adapter = 7;  // the display adapter the program sees
   // Texts typed now and then as one burst of type-ahead, for programs that take names or
   // patterns: each a run of key texts, a character or code 0 and a scan code (extended_key).
-  std::vector<std::string> typed_texts;
+  std::vector<std::string> typed_texts{};
 };
 
 struct RandomKeyReport {
