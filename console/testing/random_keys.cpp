@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "console/headless.h"
@@ -163,6 +165,10 @@ class RandomKeyHost final : public Host {
   void plan_next() {
     if (keys_left_ == 0) return;
     const int mode = static_cast<int>(random_() % 10);
+    if (mode == 9 && !options_.typed_texts.empty()) {
+      type_text(options_.typed_texts[random_() % options_.typed_texts.size()]);
+      return;
+    }
     if (mode == 0) {
       // A burst of type-ahead.
       const long count = std::min<long>(keys_left_, 2 + static_cast<long>(random_() % 14));
@@ -180,6 +186,23 @@ class RandomKeyHost final : public Host {
     }
     pending_.push_back(key);
     --keys_left_;
+  }
+
+  // One of the program's texts as a burst of type-ahead, as many of its keys as are left.
+  void type_text(std::string_view text) {
+    std::vector<HostKey> keys;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\0' && i + 1 < text.size()) {
+        keys.push_back({HostKey::Kind::extended, static_cast<std::uint8_t>(text[++i])});
+      } else {
+        keys.push_back({HostKey::Kind::character, static_cast<std::uint8_t>(text[i])});
+      }
+    }
+    const auto count = std::min<long>(keys_left_, static_cast<long>(keys.size()));
+    for (long i = 0; i < count; ++i) {
+      pending_.push_back({keys[static_cast<std::size_t>(i)], false, {}, i + 1 < count});
+    }
+    keys_left_ -= count;
   }
 
   void check_screen() {

@@ -144,7 +144,10 @@ Step browse_directories(ViewerState& state) {
     text += ' ';
   }
   for (int i = n + 1; i <= m; ++i) list[static_cast<std::size_t>(i)].text = std::string(13, ' ');
-  sort_strings(list, 1, m, 0);
+  // The names after the three blank entries that the extra ones take: sorted among the blanks,
+  // a name that begins with a control character would come first and be overwritten.
+  sort_strings(list, 1, n, 0);
+  std::rotate(list.begin() + 1, list.begin() + 1 + n, list.begin() + 1 + m);
   put_extra_entries(list, state.current_drive);
 
   const std::string text = count_text(m, "Dirs");
@@ -213,7 +216,7 @@ Step browse_directories(ViewerState& state) {
   // Changing to a drive entry fails and changes nothing, so it is not tried: a directory of
   // that name must not be changed to instead.
   if (!directory.empty()) {
-    change_directory(directory);
+    change_to_listed_directory(directory);
   } else if (!is_drive_entry(drive_choice)) {
     change_directory(choice);
   }

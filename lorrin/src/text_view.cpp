@@ -90,15 +90,19 @@ Step open_and_load(ViewerState& state) {
     return Step::show_error;
   }
 
-  // A picked file is opened by the name the file system knows it by.
-  const std::string path = state.picked_real_name.empty()
-                               ? state.full_path
-                               : state.directory_part + state.picked_real_name;
-  std::optional<TextFile> file = open_text_file(path);
+  // A picked file is opened by the name the file system knows it by, in the pattern's
+  // directory: its name is never read as a path.
+  const bool picked = !state.picked_real_name.empty();
+  std::optional<TextFile> file =
+      picked ? open_listed_file(state.directory_part, state.picked_real_name)
+             : open_text_file(state.full_path);
   if (!file) {
     // It was there when the typed name was checked: either it cannot be read, or it has
     // gone since.
-    state.error_message = real_path_of(path) ? "ACCESS DENIED" : "FILE NOT FOUND";
+    const bool there = picked
+                           ? listed_path(state.directory_part, state.picked_real_name).has_value()
+                           : real_path_of(state.full_path).has_value();
+    state.error_message = there ? "ACCESS DENIED" : "FILE NOT FOUND";
     return Step::show_error;
   }
   if (file->size() > static_cast<std::uint64_t>(max_file_bytes)) {

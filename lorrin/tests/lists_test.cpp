@@ -6,6 +6,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen_expect.h"
+#include "lorrin/services/system_services.h"
 #include "viewer_fixture.h"
 
 namespace lorrin::testing {
@@ -94,6 +95,32 @@ TEST_F(Lists, AChosenFileInASubdirectoryIsJoinedToThePatternsDirectory) {
   EXPECT_EQ(row_text(view, 2), "inner");
 }
 
+TEST_F(Lists, ANameThatReadsAsAPathIsOpenedAsItStands) {
+  write_file("c:notes", "colon in the name\r\n");
+  write_file("sub\\inner.txt", "backslash in the name\r\n");
+  make_directory("c:dir");
+  write_file("c:dir/in.txt", "in c:dir\r\n");
+  answer_prompt("*notes");  // c:notes, notes
+  type("\r");
+  const console::Screen& colon = shot();
+  type("\x1b");
+  answer_prompt("*inner*");  // only the name with the backslash: Sub's inner.txt is below
+  type("\r");
+  const console::Screen& backslash = shot();
+  type("\x1b");
+  key(f5);
+  keys(down, 4);  // "..", [-A-], [-B-], ARCHIVE, C:DIR
+  type("\ry");
+  answer_prompt("in.txt");
+  const console::Screen& entered = shot();
+  type("\x1b\x1b");
+  run();
+  EXPECT_EQ(row_text(colon, 2), "colon in the name");
+  EXPECT_EQ(row_text(backslash, 2), "backslash in the name");
+  EXPECT_EQ(row_text(entered, 2), "in c:dir");
+  EXPECT_EQ(std::filesystem::current_path(), root_ / "c:dir");
+}
+
 TEST_F(Lists, TheDirectoryListAndItsConfirmation) {
   key(f5);
   const console::Screen& list = shot();
@@ -130,6 +157,28 @@ TEST_F(Lists, TheDirectoryListAndItsConfirmation) {
   EXPECT_EQ(std::filesystem::current_path(), root_ / "Sub");
 }
 
+TEST_F(Lists, ADirectoryWhoseNameSortsBeforeBlanksKeepsItsEntry) {
+  make_directory("\x01 first");  // code 1 sorts before the blank entries of the list
+  make_directory("!bang");
+  key(f5);
+  const console::Screen& list = shot();
+  keys(down, 3);
+  type("\ry");
+  const console::Screen& changed = shot();
+  type("\x1b");
+  run();
+  EXPECT_TRUE(text_at(list, 1, 47, " 7 Dirs"));
+  EXPECT_TRUE(text_at(list, 9, 7, "..           "));
+  EXPECT_TRUE(text_at(list, 10, 7, "[-A-]        "));
+  EXPECT_TRUE(text_at(list, 11, 7, "[-B-]        "));
+  EXPECT_TRUE(text_at(list, 12, 7, "☺ FIRST      "));
+  EXPECT_TRUE(text_at(list, 13, 7, "!BANG        "));
+  EXPECT_TRUE(text_at(list, 14, 7, "ARCHIVE      "));
+  EXPECT_TRUE(text_at(list, 15, 7, "SUB          "));
+  EXPECT_TRUE(text_at(changed, 7, 5, path_line("") + "\\☺ FIRST"));
+  EXPECT_EQ(std::filesystem::current_path(), root_ / "\x01 first");
+}
+
 TEST_F(Lists, TheParentEntryAndEscAtTheQuestion) {
   std::filesystem::current_path(root_ / "Sub");
   key(f5);
@@ -147,6 +196,25 @@ TEST_F(Lists, TheParentEntryAndEscAtTheQuestion) {
   EXPECT_TRUE(text_at(kept, 7, 5, path_line("Sub")));
   EXPECT_TRUE(text_at(kept, 1, 47, " 3 Dirs"));  // Esc leaves the count standing
   EXPECT_TRUE(text_at(parent, 7, 5, path_line("")));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
+TEST_F(Lists, TheParentOfAChosenDriveRootIsTheRootItself) {
+  ASSERT_TRUE(set_drive_root(root_.string()));
+  std::filesystem::current_path(root_ / "Sub");
+  key(f5);
+  type("\ry");  // ".." of Sub: the root
+  const console::Screen& root = shot();
+  key(f5);
+  type("\ry");  // ".." of the root
+  const console::Screen& still = shot();
+  answer_prompt("..\\..\\*.*");
+  const console::Screen& list = shot();
+  type("\x1b\x1b");
+  run();
+  EXPECT_TRUE(text_at(root, 7, 5, "C:\\ "));
+  EXPECT_TRUE(text_at(still, 7, 5, "C:\\ "));
+  EXPECT_TRUE(text_at(list, 9, 7, "9lives.txt   "));  // the root's own files
   EXPECT_EQ(std::filesystem::current_path(), root_);
 }
 

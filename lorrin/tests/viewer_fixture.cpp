@@ -5,6 +5,7 @@
 
 #include "console/keyboard.h"
 #include "lorrin/lorrin.h"
+#include "lorrin/services/system_services.h"
 
 namespace lorrin::testing {
 
@@ -19,6 +20,8 @@ void ViewerTest::SetUp() {
 }
 
 void ViewerTest::TearDown() {
+  // A test may have put drive C: on its tree.
+  EXPECT_TRUE(set_drive_root("/"));
   std::filesystem::current_path(previous_directory_);
   std::error_code ignored;
   // Unreadable test files and directories get their permissions back so they can go.

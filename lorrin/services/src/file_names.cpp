@@ -14,13 +14,14 @@ bool glob(std::string_view pattern, std::string_view name) {
   std::size_t n = 0;
   std::size_t star = std::string_view::npos;
   std::size_t resume = 0;
+  // A "*" of the pattern is a wildcard even where the name holds a "*" too.
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
     } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++resume;

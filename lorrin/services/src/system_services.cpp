@@ -1,5 +1,5 @@
-// The viewer's system services: the drive C: on the file system's root, directory searches by
-// pattern, the equipment list and its byte of system memory, the tick pause.
+// The viewer's system services: the drive C: on the drive root, directory searches by pattern,
+// the equipment list and its byte of system memory, the tick pause.
 #include "lorrin/services/system_services.h"
 
 #include <dirent.h>
@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -36,24 +37,58 @@ Kind kind_of(const struct stat& st) {
   return Kind::other;
 }
 
-// The kind of `name` in the open directory `dir`, following links; other when it cannot be
-// told (a broken link, a loop of links, no permission).
-Kind kind_in(int dir, const char* name) {
-  struct stat st {};
-  if (fstatat(dir, name, &st, 0) != 0) return Kind::other;
-  return kind_of(st);
-}
-
 std::string join(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
   if (directory.back() == '/') return directory + std::string(name);
   return directory + "/" + std::string(name);
 }
 
-// The entries of a directory ("" is the current one) but "." and "..", in ascending order of
-// their real names; nothing when it cannot be read.
+// The directory that drive C:'s root stands for: absolute, without links.
+std::string& root_directory() {
+  static std::string root = "/";
+  return root;
+}
+
+// Whether an absolute path without links lies inside the drive root (or is the root).
+bool inside_root(std::string_view path) {
+  const std::string& root = root_directory();
+  if (path.empty() || path[0] != '/') return false;
+  if (root == "/") return true;
+  return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '/');
+}
+
+// `path` without links, "." or ".." parts, when it exists and lies inside the drive root.
+std::optional<std::string> contained(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string canonical(resolved);
+  std::free(resolved);
+  if (!inside_root(canonical)) return std::nullopt;
+  return canonical;
+}
+
+// The parent of a directory inside the drive root; the root's parent is the root itself.
+std::string parent_in_root(const std::string& directory) {
+  if (directory == root_directory()) return directory;
+  const auto slash = directory.rfind('/');
+  return slash == 0 ? std::string("/") : directory.substr(0, slash);
+}
+
+// The kind of `name` in the open directory `dir` (whose path is `directory`), following links;
+// other when it cannot be told (a broken link, a loop of links, no permission) or when a link
+// leads out of the drive root.
+Kind kind_in(int dir, const std::string& directory, const char* name) {
+  struct stat st {};
+  if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::other;
+  if (!S_ISLNK(st.st_mode)) return kind_of(st);
+  if (!contained(join(directory, name))) return Kind::other;
+  if (fstatat(dir, name, &st, 0) != 0) return Kind::other;
+  return kind_of(st);
+}
+
+// The entries of a directory (an absolute path inside the drive root) but "." and "..", in
+// ascending order of their real names; nothing when it cannot be read.
 std::optional<std::vector<DirectoryEntry>> read_directory(const std::string& directory) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirectoryEntry> entries;
   const int fd = dirfd(dir);
@@ -70,7 +105,7 @@ std::optional<std::vector<DirectoryEntry>> read_directory(const std::string& dir
         break;
       case DT_LNK:
       case DT_UNKNOWN:
-        kind = kind_in(fd, e->d_name);
+        kind = kind_in(fd, directory, e->d_name);
         break;
       default:
         break;  // FIFOs, sockets, devices
@@ -114,9 +149,20 @@ std::optional<std::string> resolve_name(const std::string& directory, std::strin
 
 // A typed path cut into its real directory and its last part (still as typed).
 struct TypedPath {
-  std::string directory;  // "" for the current directory
+  std::string directory;  // absolute, without links, inside the drive root
   std::string last;
 };
+
+std::optional<std::string> working_directory();
+
+// The directory that one part of a typed path leads to from `directory`, inside the drive root.
+std::optional<std::string> step_into(const std::string& directory, std::string_view part) {
+  if (part.empty() || part == ".") return directory;
+  if (part == "..") return parent_in_root(directory);
+  const auto real = resolve_name(directory, part, Kind::directory);
+  if (!real) return std::nullopt;
+  return contained(join(directory, *real));
+}
 
 std::optional<TypedPath> split_path(std::string_view path) {
   if (path.empty()) return std::nullopt;
@@ -125,7 +171,13 @@ std::optional<TypedPath> split_path(std::string_view path) {
     path.remove_prefix(2);
   }
   TypedPath result;
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) result.directory = "/";
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
+    result.directory = root_directory();
+  } else {
+    const auto current = working_directory();
+    if (!current) return std::nullopt;
+    result.directory = *current;
+  }
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= path.size(); ++i) {
@@ -134,11 +186,11 @@ std::optional<TypedPath> split_path(std::string_view path) {
       start = i + 1;
     }
   }
+  // An empty part is the leading separator, or two in a row.
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (parts[i].empty()) continue;  // the leading separator, or two in a row
-    const auto real = resolve_name(result.directory, parts[i], Kind::directory);
-    if (!real) return std::nullopt;
-    result.directory = join(result.directory, *real);
+    const auto next = step_into(result.directory, parts[i]);
+    if (!next) return std::nullopt;
+    result.directory = *next;
   }
   result.last = std::string(parts.back());
   return result;
@@ -211,13 +263,18 @@ std::optional<std::string> read_working_directory(bool& removed) {
 
 // The current directory. One removed from outside (by another program) is left for the nearest
 // directory above it that still exists: ".." of a removed directory still leads to its parent,
-// so the viewer never stays on a directory it cannot read or leave.
+// so the viewer never stays on a directory it cannot read or leave. One outside the drive root
+// gives way to the root.
 std::optional<std::string> working_directory() {
   // Deeper than any path the system allows.
   constexpr int max_steps_up = 4096;
   for (int step = 0; step < max_steps_up; ++step) {
     bool removed = false;
-    if (auto directory = read_working_directory(removed)) return directory;
+    if (auto directory = read_working_directory(removed)) {
+      if (inside_root(*directory)) return directory;
+      if (chdir(root_directory().c_str()) != 0) return std::nullopt;
+      return root_directory();
+    }
     if (!removed || chdir("..") != 0) return std::nullopt;
   }
   return std::nullopt;
@@ -257,6 +314,21 @@ std::optional<std::size_t> bios_index(int segment, int offset) {
 
 }  // namespace
 
+bool set_drive_root(std::string_view directory) {
+  char* resolved = realpath(std::string(directory).c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  std::string canonical(resolved);
+  std::free(resolved);
+  struct stat st {};
+  if (stat(canonical.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  root_directory() = canonical;
+  return true;
+}
+
+std::string drive_root() {
+  return root_directory();
+}
+
 int system_version() {
   return 330;
 }
@@ -278,8 +350,12 @@ int drive_is_ready(std::string_view drive) {
 std::string directory_of_drive(std::string_view drive) {
   if (drive_letter(drive) != 'C') return {};
   const auto directory = working_directory();
-  if (!directory || directory->empty() || (*directory)[0] != '/') return {};
-  std::string shown = shown_name(*directory);
+  if (!directory) return {};
+  // The path below the drive root, from the root's own separator.
+  const std::string& root = root_directory();
+  std::string below = root == "/" ? *directory : directory->substr(root.size());
+  if (below.empty()) below = "/";
+  std::string shown = shown_name(below);
   std::replace(shown.begin(), shown.end(), '/', '\\');
   upper_case_in_place(shown);
   return shown;
@@ -288,16 +364,11 @@ std::string directory_of_drive(std::string_view drive) {
 void change_directory(std::string_view path) {
   const auto split = split_path(path);
   if (!split) return;
-  std::string target = split->directory;
-  if (!split->last.empty()) {
-    const auto real = resolve_name(split->directory, split->last, Kind::directory);
-    if (!real) return;
-    target = join(target, *real);
-  }
-  if (target.empty()) return;  // "C:" alone names the current directory
+  const auto target = step_into(split->directory, split->last);
+  if (!target) return;
   // A directory that cannot be entered leaves the current one as it was; the path line shows
   // which one that is.
-  if (chdir(target.c_str()) != 0) return;
+  if (chdir(target->c_str()) != 0) return;
 }
 
 void set_current_drive(std::string_view drive) {
@@ -457,33 +528,81 @@ std::optional<std::size_t> TextFile::read(std::span<char> buffer) {
   }
 }
 
-std::optional<TextFile> open_text_file(std::string_view path) {
-  const auto real = real_path_of(path);
+namespace {
+
+// The descriptor of the regular file at a path without links inside the drive root, opened for
+// reading, and its size; nothing when it is no regular file or cannot be opened.
+struct OpenedFile {
+  int descriptor = -1;
+  std::uint64_t size = 0;
+};
+
+std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& real) {
   if (!real) return std::nullopt;
   struct stat st {};
   if (stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // Non-blocking, so that a FIFO swapped in since the look above cannot hang the open; it is
-  // refused by the second look, at the opened file itself.
-  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // refused by the second look, at the opened file itself. The path has no links left: one
+  // put in its place since is not followed.
+  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return std::nullopt;
   }
   (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return TextFile(fd, static_cast<std::uint64_t>(st.st_size));
+  return OpenedFile{fd, static_cast<std::uint64_t>(st.st_size)};
+}
+
+// The directory a typed directory prefix names: "" the current one.
+std::optional<std::string> typed_directory(std::string_view directory) {
+  if (directory.empty()) return working_directory();
+  const auto split = split_path(directory);
+  if (!split) return std::nullopt;
+  return step_into(split->directory, split->last);
+}
+
+bool is_plain_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<TextFile> open_text_file(std::string_view path) {
+  const auto opened = open_regular_file(real_path_of(path));
+  if (!opened) return std::nullopt;
+  return TextFile(opened->descriptor, opened->size);
+}
+
+std::optional<std::string> listed_path(std::string_view directory, std::string_view real_name) {
+  if (!is_plain_name(real_name)) return std::nullopt;
+  const auto real_directory = typed_directory(directory);
+  if (!real_directory) return std::nullopt;
+  return contained(join(*real_directory, real_name));
+}
+
+std::optional<TextFile> open_listed_file(std::string_view directory, std::string_view real_name) {
+  const auto opened = open_regular_file(listed_path(directory, real_name));
+  if (!opened) return std::nullopt;
+  return TextFile(opened->descriptor, opened->size);
+}
+
+void change_to_listed_directory(std::string_view real_name) {
+  const auto target = listed_path("", real_name);
+  struct stat st {};
+  if (!target || stat(target->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (chdir(target->c_str()) != 0) return;
 }
 
 std::optional<std::string> real_path_of(std::string_view path) {
   const auto split = split_path(path);
   if (!split) return std::nullopt;
-  if (split->last.empty()) {
-    if (split->directory.empty()) return std::nullopt;
-    return split->directory;
+  if (split->last.empty() || split->last == "." || split->last == "..") {
+    return step_into(split->directory, split->last);
   }
   const auto real = resolve_name(split->directory, split->last, std::nullopt);
   if (!real) return std::nullopt;
-  return join(split->directory, *real);
+  return contained(join(split->directory, *real));
 }
 
 }  // namespace lorrin

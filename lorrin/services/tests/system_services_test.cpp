@@ -64,6 +64,7 @@ class FileTree : public ::testing::Test {
     fs::current_path(root_);
   }
   void TearDown() override {
+    EXPECT_TRUE(set_drive_root("/"));
     fs::current_path(saved_);
     fs::remove_all(root_);
   }
@@ -272,6 +273,115 @@ TEST_F(FileTree, ChangeDirectoryByTypedOrRealNames) {
   EXPECT_EQ(current_directory(), "/");
 }
 
+// Names that read as paths when typed: a backslash, a drive, "..".
+TEST_F(FileTree, AListedNameIsTakenByteForByte) {
+  write_file(root_ / "Docs\\inner.TXT", "backslash");
+  write_file(root_ / "c:noext", "colon");
+  fs::create_directory(root_ / "c:Docs");
+  write_file(root_ / "c:Docs" / "in.txt", "in c:Docs");
+  struct Case {
+    const char* directory;
+    const char* name;
+    const char* content;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"", "Docs\\inner.TXT", "backslash"},
+      {"", "c:noext", "colon"},
+      {"", "noext", "content of noext"},
+      {"C:", "noext", "content of noext"},
+      {"Docs\\", "inner.TXT", "inner"},
+      {"\\docs\\..\\c:docs\\", "in.txt", nullptr},  // the typed directory "c:docs" is drive C
+      {"", "..", nullptr},
+      {"", "Docs/inner.TXT", nullptr},
+      {"", "", nullptr},
+      {"", "pipe.txt", nullptr},
+      {"", "missing", nullptr},
+      {"A:", "noext", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.directory) + " | " + c.name);
+    auto file = open_listed_file(c.directory, c.name);
+    ASSERT_EQ(file.has_value(), c.content != nullptr);
+    if (c.content == nullptr) continue;
+    std::string buffer(100, '\0');
+    const auto read = file->read(buffer);
+    ASSERT_TRUE(read.has_value());
+    buffer.resize(*read);
+    EXPECT_EQ(buffer, c.content);
+  }
+  EXPECT_EQ(listed_path("", "c:noext"), (root_ / "c:noext").string());
+  EXPECT_EQ(listed_path("", "secret.txt"), (root_ / "secret.txt").string());
+
+  change_to_listed_directory("c:Docs");
+  EXPECT_EQ(current_directory(), (root_ / "c:Docs").string());
+  for (const char* refused : {"..", "in.txt", "missing", ""}) {
+    SCOPED_TRACE(refused);
+    change_to_listed_directory(refused);
+    EXPECT_EQ(current_directory(), (root_ / "c:Docs").string());
+  }
+}
+
+// Drive C: on a directory of the tree, Drive/ (in.txt, sub/deep.txt), beside the tree's own
+// files; links inside it lead in and out of it.
+TEST_F(FileTree, NothingOutsideAChosenDriveRootIsListedOpenedOrEntered) {
+  const fs::path drive = root_ / "Drive";
+  fs::create_directories(drive / "sub");
+  write_file(drive / "in.txt", "in");
+  write_file(drive / "sub" / "deep.txt", "deep");
+  fs::create_symlink("in.txt", drive / "inlink.txt");
+  fs::create_symlink("../readme.txt", drive / "up.txt");
+  fs::create_symlink(root_ / "noext", drive / "abs.txt");
+  fs::create_directory_symlink("..", drive / "updir");
+  fs::create_directory_symlink("sub", drive / "sublink");
+  ASSERT_TRUE(set_drive_root(drive.string()));
+  EXPECT_EQ(drive_root(), drive.string());
+
+  fs::current_path(drive / "sub");
+  EXPECT_EQ(directory_of_drive(""), "\\SUB");
+  change_directory("..");
+  EXPECT_EQ(current_directory(), drive.string());
+  EXPECT_EQ(directory_of_drive(""), "\\");
+  for (const char* path : {"..", "\\..", "..\\..\\..", "sub\\..\\..", "updir", "C:\\..\\"}) {
+    SCOPED_TRACE(path);
+    change_directory(path);
+    EXPECT_EQ(current_directory(), drive.string());
+  }
+  change_directory("\\..\\sublink");
+  EXPECT_EQ(current_directory(), (drive / "sub").string());
+  EXPECT_EQ(directory_of_drive(""), "\\SUB");
+  change_directory("\\");
+  EXPECT_EQ(current_directory(), drive.string());
+
+  // The links out of the root are neither files nor directories.
+  EXPECT_EQ(count_files("*.*"), 2);           // in.txt inlink.txt
+  EXPECT_EQ(count_subdirectories("*.*"), 2);  // sub sublink
+  EXPECT_EQ(file_exists("up.txt"), 0);
+  EXPECT_EQ(count_files("..\\*.*"), 2);  // ".." of the root is the root
+  for (const char* opened : {"in.txt", "inlink.txt", "\\..\\in.txt", "sub\\..\\..\\in.txt",
+                             "sublink\\deep.txt", "/sub/deep.txt"}) {
+    SCOPED_TRACE(opened);
+    EXPECT_TRUE(open_text_file(opened).has_value());
+  }
+  const std::string outside = (root_ / "readme.txt").string();
+  for (const char* refused : {"up.txt", "abs.txt", "..\\readme.txt", "\\..\\readme.txt",
+                              "updir\\noext", outside.c_str(), "/etc/passwd"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(open_text_file(refused).has_value());
+    EXPECT_FALSE(real_path_of(refused).has_value());
+  }
+  EXPECT_EQ(real_path_of(".."), drive.string());
+
+  // A current directory outside the root gives way to the root.
+  fs::current_path(root_);
+  EXPECT_EQ(drive_is_ready(""), -1);
+  EXPECT_EQ(directory_of_drive(""), "\\");
+  EXPECT_EQ(current_directory(), drive.string());
+
+  EXPECT_FALSE(set_drive_root((root_ / "missing").string()));
+  EXPECT_FALSE(set_drive_root((root_ / "readme.txt").string()));
+  EXPECT_EQ(drive_root(), drive.string());
+}
+
 TEST_F(FileTree, OpensRegularFilesOnly) {
   const auto file = open_text_file("MY FILE.TXT");
   ASSERT_TRUE(file.has_value());
@@ -359,6 +469,13 @@ TEST(FileNames, Patterns) {
       {"A*B*C", "AXXBYY", false},
       {"*", ".HIDDEN", true},
       {"MY*", "MY FILE.TXT", true},
+      // A "*" or "?" in a name is a character like any other; in the pattern it stays a wildcard.
+      {"*.*", ".*,X", true},
+      {"*.*", "A*.B", true},
+      {"*X", "**Y*X", true},
+      {"A*", "A*", true},
+      {"?*?", "*?", true},
+      {"*A", "*B", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " " + c.name);

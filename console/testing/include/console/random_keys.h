@@ -1,7 +1,8 @@
 // A program under random keys on the headless host: letters, digits, Enter, Esc, Backspace,
 // arrows, function keys and control characters, one at a time when it waits for a key, in bursts
-// of type-ahead, or arriving in the middle of its pauses; with the virtual clock. A program that
-// ends by itself is started again until every key has been delivered.
+// of type-ahead (now and then one of the program's own texts), or arriving in the middle of its
+// pauses; with the virtual clock. A program that ends by itself is started again until every key
+// has been delivered.
 //
 // The properties: no crash and no error report; no hang (while keys remain, the program comes
 // back to read a key within `key_bound` of virtual time); every screen it shows is valid (a
@@ -21,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/host.h"
 #include "console/screen.h"
@@ -32,6 +34,9 @@ struct RandomKeyOptions {
   // The longest virtual time the program may go without reading a key while keys remain.
   Duration key_bound = std::chrono::minutes(2);
   int adapter = 7;  // the display adapter the program sees
+  // Texts typed now and then as one burst of type-ahead, for programs that take names or
+  // patterns: each a run of key texts, a character or code 0 and a scan code (extended_key).
+  std::vector<std::string> typed_texts{};
 };
 
 struct RandomKeyReport {

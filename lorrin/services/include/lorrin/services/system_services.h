@@ -1,9 +1,9 @@
 // The viewer's system and file services on a POSIX system.
 //
-// Drives: the file system's root is drive C:, always present and ready, and always the current
-// drive. A: and B: are valid letters (two diskette drives) that are never ready; every other
-// letter is invalid. Drive names are strings whose first character counts (either case); an
-// empty name means the current drive.
+// Drives: drive C: is the drive root (the file system's root, unless set_drive_root chooses
+// another directory), always present and ready, and always the current drive. A: and B: are valid
+// letters (two diskette drives) that are never ready; every other letter is invalid. Drive names
+// are strings whose first character counts (either case); an empty name means the current drive.
 //
 // Paths and patterns: "\" and "/" both separate, an optional "C:" may lead, "\" alone is the
 // root. Every name is matched without regard to ASCII case (an exact name wins over one that
@@ -11,6 +11,11 @@
 // run of characters, "?" one character, "*.*" (or "name.*") also names without a dot. Names
 // are shown in code page 437 (UTF-8 decoded where the glyph table has the character, else "?").
 // Paths may be as long as the system allows; an empty one fails.
+//
+// Nothing outside the drive root is ever listed, opened or changed to: paths are followed
+// through their links and ".." parts, ".." at the root stays at the root, and a link that leads
+// out of it is neither a file nor a directory. A current directory outside it (the program was
+// started elsewhere) gives way to the root itself.
 //
 // Files are regular files and links to them; directories, FIFOs, sockets and devices are never
 // files. Plain subdirectories are directories (and links to them) whose name does not begin
@@ -29,6 +34,12 @@
 #include "lorrin/services/string_list.h"
 
 namespace lorrin {
+
+// Makes `directory` the root of drive C: (tests choose a prepared tree; the program keeps "/").
+// False, and nothing changes, when it is not a directory.
+bool set_drive_root(std::string_view directory);
+// The drive root as an absolute path without links.
+[[nodiscard]] std::string drive_root();
 
 // Major version * 100 + minor version of the system the services emulate (330: 3.30).
 [[nodiscard]] int system_version();
@@ -115,6 +126,8 @@ class TextFile {
 
  private:
   friend std::optional<TextFile> open_text_file(std::string_view path);
+  friend std::optional<TextFile> open_listed_file(std::string_view directory,
+                                                  std::string_view real_name);
   TextFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
@@ -128,5 +141,17 @@ class TextFile {
 // The real POSIX path that `path` names, each part matched as above; nothing when a part is
 // missing, the drive is not C or the path is empty.
 [[nodiscard]] std::optional<std::string> real_path_of(std::string_view path);
+
+// A name that a listing wrote into an entry's real_name is the name itself, byte for byte: a
+// "\\" or a leading "C:" in it are characters of the name, never parts of a path. These take
+// such a name in the directory that the typed `directory` names ("" for the current one,
+// otherwise as above, "C:\\DOCS\\" or "sub\\"), with the same refusals as the services above.
+[[nodiscard]] std::optional<TextFile> open_listed_file(std::string_view directory,
+                                                       std::string_view real_name);
+[[nodiscard]] std::optional<std::string> listed_path(std::string_view directory,
+                                                     std::string_view real_name);
+// Makes the listed subdirectory `real_name` of the current directory the current one; a failure
+// changes nothing.
+void change_to_listed_directory(std::string_view real_name);
 
 }  // namespace lorrin
