@@ -132,4 +132,14 @@ std::string side_by_side(int first_row, const std::vector<std::string>& expected
                                        << side_by_side(1, expected, actual);
 }
 
+std::string row_text(const Screen& screen, int row) {
+  std::string text = screen.row_utf8(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool row_has(const Screen& screen, int row, std::string_view text) {
+  return screen.row_utf8(row).find(text) != std::string::npos;
+}
+
 }  // namespace console::testing

@@ -112,8 +112,4 @@ inline std::vector<int> not_drawn(const std::set<int>& drawn, std::size_t count)
   return numbers;
 }
 
-inline std::string row_text(const Screen& screen, int row) {
-  return screen.row_utf8(row);
-}
-
 }  // namespace draveno::testing

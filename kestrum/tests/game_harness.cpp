@@ -80,16 +80,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-std::string row_text(const console::Screen& screen, int row) {
-  std::string text = screen.row_utf8(row);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-bool row_has(const console::Screen& screen, int row, std::string_view text) {
-  return screen.row_utf8(row).find(text) != std::string::npos;
-}
-
 Stage stage_of(const console::Screen& screen) {
   if (row_has(screen, 25, "Do You Wish To Leave This Game? <Y/N>")) return Stage::leave_question;
   if (row_has(screen, 4, "What Is Your First Name Captain?")) return Stage::name;

@@ -13,6 +13,7 @@
 #include "console/forwarding_host.h"
 #include "console/headless.h"
 #include "console/screen.h"
+#include "console/screen_expect.h"
 #include "depth_charge_game.h"
 
 namespace kestrum::testing {
@@ -63,9 +64,8 @@ StepRun run_step(console::Host& host, const std::function<void(DepthChargeGame&)
 [[nodiscard]] std::string f10();
 [[nodiscard]] std::string cat(std::initializer_list<std::string_view> parts);
 
-// Row `row` of the screen as UTF-8 without trailing blanks.
-[[nodiscard]] std::string row_text(const console::Screen& screen, int row);
-[[nodiscard]] bool row_has(const console::Screen& screen, int row, std::string_view text);
+using console::testing::row_has;
+using console::testing::row_text;
 
 // Which screen a waiting game shows.
 enum class Stage {

@@ -77,12 +77,6 @@ console::RunResult ViewerTest::run(std::string_view command_tail) {
       host_, [&tail] { lorrin::run(tail); }, "lorrin");
 }
 
-std::string row_text(const console::Screen& screen, int row) {
-  std::string text = screen.row_utf8(row);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 console::Screen with_tree_path(const console::Screen& screen) {
   console::Screen masked = screen;
   std::string text = "C:\\TREE";

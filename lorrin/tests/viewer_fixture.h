@@ -11,6 +11,7 @@
 
 #include "console/headless.h"
 #include "console/screen.h"
+#include "console/screen_expect.h"
 
 namespace lorrin::testing {
 
@@ -44,8 +45,7 @@ class ViewerTest : public ::testing::Test {
   std::deque<console::Screen> shots_;
 };
 
-// Row `row` of the screen as UTF-8 without trailing blanks.
-[[nodiscard]] std::string row_text(const console::Screen& screen, int row);
+using console::testing::row_text;
 // The screen with the path line (row 7 from column 5) showing "C:\TREE" in place of the
 // temporary directory, for golden files.
 [[nodiscard]] console::Screen with_tree_path(const console::Screen& screen);

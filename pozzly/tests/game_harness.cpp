@@ -86,16 +86,6 @@ std::string f10() {
   return console::extended_key(console::scan::f10);
 }
 
-std::string row_text(const console::Screen& screen, int row) {
-  std::string text = screen.row_utf8(row);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-bool row_has(const console::Screen& screen, int row, std::string_view text) {
-  return screen.row_utf8(row).find(text) != std::string::npos;
-}
-
 int attribute_of(const console::Screen& screen, int row, int column) {
   return screen.at(row, column).attribute;
 }

@@ -11,6 +11,7 @@
 
 #include "console/headless.h"
 #include "console/screen.h"
+#include "console/screen_expect.h"
 #include "oil_game.h"
 
 namespace pozzly::testing {
@@ -41,9 +42,8 @@ struct Forecast {
 // n blanks.
 [[nodiscard]] std::string blanks(std::size_t n);
 
-// Row `row` of the screen as UTF-8 without trailing blanks.
-[[nodiscard]] std::string row_text(const console::Screen& screen, int row);
-[[nodiscard]] bool row_has(const console::Screen& screen, int row, std::string_view text);
+using console::testing::row_has;
+using console::testing::row_text;
 // The attribute of one cell.
 [[nodiscard]] int attribute_of(const console::Screen& screen, int row, int column);
 

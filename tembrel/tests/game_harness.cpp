@@ -115,12 +115,6 @@ console::RunResult run_game(LaneHost& host) {
   return console::run_program(host, console::ProgramInfo{"tembrel"}, tembrel::run);
 }
 
-std::string row_text(const console::Screen& screen, int row) {
-  std::string text = screen.row_utf8(row);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 int code_at(const console::Screen& screen, int row, int column) {
   return screen.at(row, column).code;
 }

@@ -13,6 +13,7 @@
 #include "console/forwarding_host.h"
 #include "console/headless.h"
 #include "console/screen.h"
+#include "console/screen_expect.h"
 
 namespace tembrel::testing {
 
@@ -76,8 +77,7 @@ void type_set_up(console::HeadlessHost& script, const std::vector<std::string>& 
 // Runs the game on the host; the result and the final screen.
 console::RunResult run_game(LaneHost& host);
 
-// Row `row` of the screen as UTF-8 without trailing blanks.
-[[nodiscard]] std::string row_text(const console::Screen& screen, int row);
+using console::testing::row_text;
 // The character and attribute of one cell.
 [[nodiscard]] int code_at(const console::Screen& screen, int row, int column);
 [[nodiscard]] int attribute_at(const console::Screen& screen, int row, int column);

@@ -23,6 +23,10 @@ namespace console::testing {
 // Every cell of row `row`, columns column .. column + length - 1, has `attribute`.
 ::testing::AssertionResult attribute_at(const Screen& screen, int row, int column, int length,
                                         int attribute);
+// Row `row` of the screen as UTF-8 without trailing blanks.
+[[nodiscard]] std::string row_text(const Screen& screen, int row);
+// Row `row` of the screen holds `text` (UTF-8) somewhere.
+[[nodiscard]] bool row_has(const Screen& screen, int row, std::string_view text);
 // The whole screen's text equals the golden file (25 lines of UTF-8). With the environment
 // variable PCC_UPDATE_GOLDEN=1 the file is written instead, deliberately.
 ::testing::AssertionResult matches_golden(const Screen& screen, const std::string& path);
