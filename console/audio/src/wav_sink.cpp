@@ -52,8 +52,12 @@ std::FILE* create_temporary(const std::filesystem::path& target, std::filesystem
     if (fd >= 0) {
       std::FILE* f = ::fdopen(fd, "wb");
       if (f == nullptr) {
+        // The error to report is fdopen's, not whatever the clean-up leaves in errno.
+        const int error = errno;
         ::close(fd);
-        std::filesystem::remove(made);
+        std::error_code ignored;
+        std::filesystem::remove(made, ignored);
+        errno = error;
       }
       return f;
     }
