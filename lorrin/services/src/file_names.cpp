@@ -4,6 +4,7 @@
 
 #include "console/screen.h"
 #include "console/utf8.h"
+#include "lorrin/services/system_services.h"
 
 namespace lorrin {
 
@@ -58,9 +59,7 @@ std::string shown_name(std::string_view real_name) {
 
 std::string folded(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  upper_case_in_place(out);
   return out;
 }
 

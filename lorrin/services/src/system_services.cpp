@@ -537,6 +537,17 @@ struct OpenedFile {
   std::uint64_t size = 0;
 };
 
+// Whether the file an open descriptor stands for lies inside the drive root, asked of the system
+// itself: a directory above it swapped for a link after the path was checked cannot lead out.
+// Where the system cannot tell (no /proc), the check of the path stands.
+bool opened_inside_root(int fd) {
+  char* resolved = realpath(("/proc/self/fd/" + std::to_string(fd)).c_str(), nullptr);
+  if (resolved == nullptr) return true;
+  const bool inside = inside_root(resolved);
+  std::free(resolved);
+  return inside;
+}
+
 std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& real) {
   if (!real) return std::nullopt;
   struct stat st {};
@@ -546,7 +557,7 @@ std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& re
   // put in its place since is not followed.
   const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !opened_inside_root(fd)) {
     close(fd);
     return std::nullopt;
   }

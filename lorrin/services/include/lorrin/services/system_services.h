@@ -100,8 +100,8 @@ void lower_case_in_place(std::string& s);
 void poke_byte(int segment, int offset, int value);
 
 // The equipment list: no printers, no game port, no serial ports, two diskette drives (A: and
-// B:), initial video mode bits 2 (80-column colour) or 3 (monochrome, as the console's display
-// is), 640 KiB, a numeric coprocessor.
+// B:), initial video mode bits 2 (80-column colour: the display kind comes from the console's
+// adapter code, not from here), 640 KiB, a numeric coprocessor.
 void read_equipment_flags(int& printers, int& game_port, int& serial_ports, int& diskette_drives,
                           int& video_mode, int& memory_kb, int& coprocessor);
 
