@@ -63,7 +63,8 @@ class TerminalHost final : public Host {
   void write_all(const std::string& bytes) const;
   void release();
   // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
-  // terminal has one and the shape differs from the one shown; standard sends the reset (Se).
+  // terminal has one and a way back, and the shape differs from the one shown; standard sends
+  // the way back (cursor_reset_).
   void show_cursor_shape(CursorShape shape);
 
   int in_fd_;
@@ -89,6 +90,7 @@ class TerminalHost final : public Host {
   Duration last_flush_{};
   int cursor_state_ = -1;  // as last set with curs_set
   CursorShape shape_shown_ = CursorShape::standard;
+  std::string cursor_reset_;  // gives the cursor the terminal's own shape again; empty: none
   int rows_ = 0;
   int columns_ = 0;
   bool too_small_ = false;

@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,7 +19,9 @@
 #include <string>
 #include <thread>
 
+#include "console/keyboard.h"
 #include "console/pty_terminal.h"
+#include "console/terminal.h"
 
 namespace console {
 namespace {
@@ -516,14 +520,61 @@ TEST_F(TerminalHostTest, CursorShapesThroughTheCursorStyleSequence) {
   host->present(screen, CursorView{4, 16, true, CursorShape::underline});
   host->flush();
   EXPECT_TRUE(pty_.wait_for("\x1b[4 q")) << pty_.output();
-  // The terminal's own cursor again before the shell gets the terminal back.
+  // The terminal's own cursor shape again (DECSCUSR 0, not the entry's Se, a steady block)
+  // before the shell gets the terminal back.
   pty_.clear();
   host->shut_down(screen);
   const std::string after = pty_.settled_output();
-  const auto reset = after.find("\x1b[2 q");
+  const auto reset = after.find("\x1b[0 q");
   const auto leave = after.find("\x1b[?1049l");
   ASSERT_NE(reset, std::string::npos) << after;
   EXPECT_LT(reset, leave);
+  EXPECT_EQ(after.find("\x1b[2 q"), std::string::npos) << after;
+}
+
+// However the program ends, the cursor gets the terminal's own shape back: after end_program,
+// after an error report, after a stop signal, and after a crash (whose handler sends it).
+TEST_F(TerminalHostTest, EveryExitGivesTheCursorShapeBack) {
+  enum class End { normal, error_report, signal, crash };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  for (const Case& c : {Case{"end_program", End::normal}, Case{"error report", End::error_report},
+                        Case{"SIGTERM", End::signal}, Case{"crash", End::crash}}) {
+    SCOPED_TRACE(c.name);
+    pty_.clear();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      prctl(PR_SET_DUMPABLE, 0);  // no core file from the crash
+      setenv("PCC_SOUND_DEVICE", "none", 1);
+      for (const int fd : {0, 1, 2}) dup2(pty_.slave(), fd);
+      _exit(run_in_terminal({"shapes"}, [&] {
+        place_cursor(CursorView{5, 5, true, CursorShape::block});
+        pause_steps(40);  // the frame with the block cursor is sent
+        switch (c.end) {
+          case End::normal:
+            end_program();
+          case End::error_report:
+            locate(99);
+            break;
+          case End::signal:
+            raise(SIGTERM);
+            pause_steps(40);
+            break;
+          case End::crash:
+            std::abort();
+        }
+      }));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string out = pty_.settled_output();
+    const auto shaped = out.rfind("\x1b[2 q");
+    ASSERT_NE(shaped, std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[0 q", shaped), std::string::npos) << out;
+  }
 }
 
 TEST_F(TerminalHostTest, NoCursorStyleWhereTheTerminalHasNone) {
