@@ -510,11 +510,13 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       show_cursor_shape(CursorShape::standard);
       endwin();
       std::fflush(out_file_);
+      const FinalCursor end =
+          ended_abnormally_ ? FinalCursor::below_cursor : FinalCursor::at_cursor;
       if (rows_ == needed_rows) {
-        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_));
-        left_mid_line_ = cursor_.column > 1;
+        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_, end));
+        left_mid_line_ = end == FinalCursor::at_cursor && cursor_.column > 1;
       } else {
-        write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+        write_all(final_screen_text(final_screen, cursor_, columns_, mode_, end));
       }
     }
   }

@@ -35,6 +35,7 @@ class TerminalHost final : public Host {
   [[nodiscard]] Duration time_since_midnight() override;
   [[nodiscard]] int display_adapter() override;
   [[nodiscard]] SoundPlayer& sound() override;
+  void ending_abnormally() override { ended_abnormally_ = true; }
   void shut_down(const Screen& final_screen) override;
 
   // Sends the latest frame now (what wait_until does before it sleeps).
@@ -98,6 +99,7 @@ class TerminalHost final : public Host {
   bool hung_up_ = false;
   bool shut_ = false;
   bool left_mid_line_ = false;
+  bool ended_abnormally_ = false;  // the shell's prompt goes below the cursor, not at it
 };
 
 }  // namespace console

@@ -79,6 +79,12 @@ std::string clear_sequence() {
   return out;
 }
 
+std::string clear_to_end_of_line() {
+  std::string out;
+  append(out, string_capability("el"));
+  return out;
+}
+
 std::string move_sequence(int row, int column) {
   std::string out;
   if (const char* cup = string_capability("cup"); cup != nullptr) {

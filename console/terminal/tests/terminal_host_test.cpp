@@ -246,6 +246,55 @@ TEST_F(TerminalHostTest, FinalScreenOnTwentyFiveRowsStandsInPlace) {
   }
 }
 
+// After a stop or before an error report, the terminal's cursor goes to column 1 of the line
+// below the program's cursor, emptied for what comes (on row 25, the screen scrolls once for it).
+TEST_F(TerminalHostTest, AfterAnAbnormalEndThePromptGoesBelowTheCursor) {
+  struct Case {
+    const char* name;
+    CursorView cursor;
+    const char* ending;
+  };
+  for (const Case& c : {Case{"cursor after text", {10, 5, false}, "\x1b[11;1H\x1b[K"},
+                        Case{"cursor in column 1", {24, 1, false}, "\x1b[25;1H\x1b[K"},
+                        Case{"cursor on row 25", {25, 40, false}, "\x1b[25;1H\r\n\x1b[K"}}) {
+    SCOPED_TRACE(c.name);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.at(c.cursor.row, 5) = Cell{'T', 7};
+    host->present(screen, c.cursor);
+    host->flush();
+    pty_.clear();
+    host->ending_abnormally();
+    host->shut_down(screen);
+    EXPECT_FALSE(host->left_mid_line());
+    const std::string out = pty_.settled_output();
+    // The terminal's output processing makes the line feed a return and a line feed.
+    std::string ending = c.ending;
+    if (const auto at = ending.find("\r\n"); at != std::string::npos) ending.insert(at, "\r");
+    ASSERT_GE(out.size(), ending.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << out;
+  }
+  // On a taller terminal the rows printed reach down to the cursor's row, also in column 1.
+  pty_.resize(80, 30);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  screen.at(3, 5) = Cell{'T', 7};
+  host->present(screen, CursorView{10, 1, false});
+  host->flush();
+  pty_.clear();
+  host->ending_abnormally();
+  host->shut_down(screen);
+  const std::string out = pty_.settled_output();
+  const std::string printed = out.substr(std::min(out.size(), out.find("\x1b[?1049l")));
+  std::size_t lines = 0;
+  for (auto at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 10U) << printed;
+}
+
 TEST_F(TerminalHostTest, SendsOnlyWhatChanged) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);
