@@ -62,6 +62,24 @@ class TembrelTerminal : public console::testing::TmuxTest {
   bool wait_until(const std::function<bool(const std::string&)>& test) {
     return session_->wait_for_screen(test);
   }
+
+  // From the bowler-count question to the score sheet: one bowler whose name is typed as `typed`
+  // and echoed as `shown`, difficulty 60.
+  void one_bowler_named(const std::string& typed, const std::string& shown) {
+    session_->send_key("1");
+    ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? "))) << session_->capture();
+    session_->send_text(typed);
+    ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? " + shown)))
+        << session_->capture();
+    session_->send_key("Enter");
+    ASSERT_TRUE(session_->wait_for_text(doubled("Difficulty Level (0-60).")))
+        << session_->capture();
+    session_->send_text("60");
+    session_->send_key("Enter");
+    ASSERT_TRUE(session_->wait_for_text(doubled("1  2  3  4  5  6  7  8  9  10")))
+        << session_->capture();
+    EXPECT_TRUE(session_->wait_for_text(doubled(shown + ":"))) << session_->capture();
+  }
 };
 
 TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
@@ -71,19 +89,9 @@ TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
   EXPECT_EQ(title[6], std::string(22, ' ') + doubled("KALLOWMERIDAN!!"));
   EXPECT_EQ(title[11], std::string(12, ' ') + doubled("How many bowlers? (1-4):"));
 
-  session_->send_key("1");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? "))) << session_->capture();
   // Caps Lock is on inside the game: every letter is echoed in capitals (a terminal cannot tell
   // Shift from the user's own Caps Lock).
-  session_->send_text("anN");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? ANN"))) << session_->capture();
-  session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Difficulty Level (0-60)."))) << session_->capture();
-  session_->send_text("60");
-  session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text(doubled("1  2  3  4  5  6  7  8  9  10")))
-      << session_->capture();
-  EXPECT_TRUE(session_->wait_for_text(doubled("ANN:"))) << session_->capture();
+  ASSERT_NO_FATAL_FAILURE(one_bowler_named("anN", "ANN"));
 
   // Three balls, each released by a key once the ball runs in column 1; each leaves its mark.
   for (int ball = 1; ball <= 3; ++ball) {
@@ -131,15 +139,7 @@ std::pair<int, int> rolling_ball(const std::string& capture) {
 TEST_F(TembrelTerminal, CapsLockGivesCapitalsAndPPausesTheRoll) {
   session_->start_program(TEMBREL_PATH);
   ASSERT_TRUE(session_->wait_for_text(doubled("How many bowlers? (1-4):"))) << session_->capture();
-  session_->send_key("1");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? "))) << session_->capture();
-  session_->send_text("aB");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? AB"))) << session_->capture();
-  session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Difficulty Level (0-60)."))) << session_->capture();
-  session_->send_text("60");
-  session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text(doubled("AB:"))) << session_->capture();
+  ASSERT_NO_FATAL_FAILURE(one_bowler_named("aB", "AB"));
 
   ASSERT_TRUE(wait_until(aiming)) << session_->capture();
   session_->send_keys({"Space", "P"});
