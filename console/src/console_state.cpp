@@ -69,9 +69,11 @@ void route_key(ConsoleState& s, const HostKey& key) {
     case HostKey::Kind::character: {
       char c = static_cast<char>(key.code);
       if ((s.lock_flags & 64) != 0) {
+        // Caps Lock raises the letters; Shift lowers them again where the host can tell it from
+        // the letter. Where it cannot (a terminal), a capital may be the user's own Caps Lock.
         if (c >= 'a' && c <= 'z') {
           c = static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
+        } else if (c >= 'A' && c <= 'Z' && s.host->reports_shift_apart()) {
           c = static_cast<char>(c - 'A' + 'a');
         }
       }

@@ -46,13 +46,14 @@ bool monochrome() {
 std::uint8_t compute_attribute(int foreground, int background) {
   const int blink = foreground >= 16 ? 128 : 0;
   int back = background % 8;
-  const int fore = foreground % 16;
+  int fore = foreground % 16;
   if (monochrome()) {
-    // A monochrome display has no background colours: a dark text on any background shows as
-    // reverse video (so it stays readable), every other background turns black. Black on black
-    // stays hidden, as a program may hide a cell on purpose.
+    // As a monochrome adapter shows the attribute: a dark text on black is not shown, on white
+    // it is reverse video, and on any other background it is plain text, light on black (bright
+    // for dark grey); every other text loses its background.
     const bool dark = fore == 0 || fore == 8;
-    back = dark && back != 0 ? 7 : 0;
+    if (dark && back != 0 && back != 7) fore += 7;
+    back = dark && back == 7 ? 7 : 0;
   }
   return static_cast<std::uint8_t>(blink + 16 * back + fore);
 }

@@ -40,7 +40,7 @@ RunResult run_program(Host& host, const ProgramInfo& info, const std::function<v
   CurrentConsole current(s);
   RunResult result;
   bool shut = false;
-  const auto shut_down = [&] {
+  const auto shut_down = [&](bool abnormal) {
     if (shut) return;
     shut = true;
     try {
@@ -55,6 +55,7 @@ RunResult run_program(Host& host, const ProgramInfo& info, const std::function<v
     } catch (...) {
       // A host that is stopping may refuse to draw; restoring it matters more.
     }
+    if (abnormal) host.ending_abnormally();
     host.shut_down(s.screen);
   };
   try {
@@ -78,10 +79,10 @@ RunResult run_program(Host& host, const ProgramInfo& info, const std::function<v
     result.exit_status = stop.exit_status;
     result.stop_reason = stop.reason;
   } catch (...) {
-    shut_down();
+    shut_down(true);
     throw;
   }
-  shut_down();
+  shut_down(result.outcome != RunOutcome::ended);
   return result;
 }
 

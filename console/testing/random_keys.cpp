@@ -150,6 +150,7 @@ class RandomKeyHost final : public Host {
   int display_adapter() override { return inner_.display_adapter(); }
   SoundPlayer& sound() override { return inner_.sound(); }
   void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
+  bool reports_shift_apart() override { return inner_.reports_shift_apart(); }
 
   void shut_down(const Screen& final_screen) override {
     inner_.shut_down(final_screen);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "console/forwarding_host.h"
 #include "console/sound.h"
 #include "console_fixture.h"
 
@@ -94,6 +95,47 @@ TEST(Failure, EndProgramIsASuccessAndKeepsTheScreen) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(error_report(ProgramInfo{"demo"}, result), "");
   EXPECT_TRUE(rows_are(host.screen(), 1, {"last words"}));
+}
+
+// Before it shuts down, the host hears of an end that was not end_program (an error report to
+// come, a stop), so that it can put the report or the shell's prompt on a line of its own.
+TEST(Failure, TheHostHearsOfAnAbnormalEndBeforeItShutsDown) {
+  class Watch final : public ForwardingHost {
+   public:
+    using ForwardingHost::ForwardingHost;
+    std::string calls;
+    void ending_abnormally() override { calls += "abnormal, "; }
+    void shut_down(const Screen& final_screen) override {
+      calls += "shut down";
+      ForwardingHost::shut_down(final_screen);
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    const char* calls;
+  };
+  int runs = 0;
+  const Case cases[] = {
+      {"end_program", [] { end_program(); }, "shut down"},
+      {"the entry returns", [] {}, "shut down"},
+      {"restart, then end_program",
+       [&runs] {
+         if (++runs == 1) restart_program();
+         end_program();
+       },
+       "shut down"},
+      {"error report", [] { locate(0, 1); }, "abnormal, shut down"},
+      {"Ctrl+C", [] { (void)wait_key(); }, "abnormal, shut down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessHost inner;
+    inner.interrupt();
+    Watch host(inner);
+    (void)run_program(host, ProgramInfo{"demo"}, c.body);
+    EXPECT_EQ(host.calls, c.calls);
+  }
 }
 
 }  // namespace

@@ -86,15 +86,38 @@ TEST(Keys, TypeAheadHoldsAtLeastFifteenKeys) {
   });
 }
 
-TEST(Keys, CapsLockSwapsTheCaseOfLetters) {
+// With Caps Lock on, a host that reports Shift apart from the letter gets the PC's swap (Shift
+// gives lower case); a host that cannot tell (a terminal, where "B" may be the user's own Caps
+// Lock) gets every letter in upper case. Caps Lock off leaves the letters as typed.
+TEST(Keys, CapsLockRaisesLettersAndSwapsOnlyWhereShiftIsReportedApart) {
+  struct Case {
+    bool shift_apart;
+    int locks;
+    const char* arrives;  // for the typed "aBz1Q@"
+  };
+  for (const Case& c : {Case{true, 64, "AbZ1q@"}, Case{false, 64, "ABZ1Q@"},
+                        Case{true, 0, "aBz1Q@"}, Case{false, 0, "aBz1Q@"}}) {
+    SCOPED_TRACE(::testing::Message() << "shift apart " << c.shift_apart << ", locks " << c.locks);
+    HeadlessHost host;
+    host.set_reports_shift_apart(c.shift_apart);
+    host.type("aBz1Q@");
+    run_ended(host, [&] {
+      set_keyboard_locks(c.locks);
+      EXPECT_EQ(host.caps_lock(), c.locks == 64);
+      std::string got;
+      for (int i = 0; i < 6; ++i) got += wait_key();
+      EXPECT_EQ(got, c.arrives);
+    });
+  }
+}
+
+TEST(Keys, CapsLockOffAgainGivesTheLettersAsTyped) {
   HeadlessHost host;
-  host.type("aB1").type("aB1");
+  host.type("aB").type("aB");
   run_ended(host, [&] {
     set_keyboard_locks(64);
-    EXPECT_TRUE(host.caps_lock());
     EXPECT_EQ(wait_key(), "A");
     EXPECT_EQ(wait_key(), "b");
-    EXPECT_EQ(wait_key(), "1");
     set_keyboard_locks(0);
     EXPECT_FALSE(host.caps_lock());
     EXPECT_EQ(wait_key(), "a");

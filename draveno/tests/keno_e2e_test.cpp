@@ -70,9 +70,10 @@ TEST_F(KenoEndToEnd, InstructionsAGameOfThreeSpotsAndQuit) {
   EXPECT_TRUE(session_->wait_for_text("shell-ok")) << session_->capture();
 }
 
-// Without colours the legend stays readable: black on a colour shows as reverse video, and the
-// match sample blinks as the matches on the board do.
-TEST(KenoMonochromeEndToEnd, LegendInReverseVideo) {
+// Without colours the legend shows as a monochrome adapter shows it: the spot sample (black on
+// a colour) as plain text, the drawn sample (black on white) in reverse video, and the match
+// sample blinking as the matches on the board do.
+TEST(KenoMonochromeEndToEnd, LegendAsTheAdapterShowsIt) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession::Options options;
   options.environment.emplace_back("NO_COLOR=1");
@@ -86,9 +87,11 @@ TEST(KenoMonochromeEndToEnd, LegendInReverseVideo) {
   const std::vector<std::string> rows = lines_of(session.capture_with_escapes());
   ASSERT_GE(rows.size(), 25U);
   const std::string& legend = rows[24];
-  EXPECT_NE(legend.find("\x1b[7m your spot "), std::string::npos) << legend;
+  // Plain text: no attribute before it.
+  EXPECT_NE(legend.substr(0, legend.find("\x1b[")).find(" your spot "), std::string::npos)
+      << legend;
   EXPECT_NE(legend.find("\x1b[7m drawn spot "), std::string::npos) << legend;
-  EXPECT_NE(legend.find("\x1b[5;7m a match"), std::string::npos) << legend;
+  EXPECT_NE(legend.find("\x1b[5m a match"), std::string::npos) << legend;
 
   session.send_key("C-c");
   EXPECT_TRUE(session.wait_for_exit_status().has_value()) << session.capture();

@@ -559,11 +559,13 @@ TEST(KenoDraw, PausesFourHundredStepsAfterEveryNumber) {
   EXPECT_EQ(after - before, 20 * 400 * console::pause_step);
 }
 
-// On a monochrome display the legend, the spots, the drawn numbers and the matches stay visible:
-// black on a colour shows in reverse video (blinking for the matches), never black on black.
-TEST(KenoMonochrome, LegendSpotsDrawnNumbersAndMatchesAreVisible) {
+// On a monochrome display each attribute shows as the adapter shows it: black on a colour is
+// plain light text (the legend's spot sample and the picked spots), blinking for the matches;
+// black on white (the drawn numbers) is reverse video; nothing is black on black.
+TEST(KenoMonochrome, LegendSpotsDrawnNumbersAndMatchesAsTheAdapterShowsThem) {
+  constexpr int light = 0x07;
+  constexpr int blinking_light = 0x87;
   constexpr int reverse = 0x70;
-  constexpr int blinking_reverse = 0xF0;
   const std::vector<int> spots = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   KenoRun game;
   game.host.set_adapter(1);
@@ -576,11 +578,11 @@ TEST(KenoMonochrome, LegendSpotsDrawnNumbersAndMatchesAreVisible) {
   game.host.type("q");
   ASSERT_EQ(console::run_program(recording, {"draveno"}, draveno::run).outcome, RunOutcome::ended);
 
-  EXPECT_TRUE(attribute_at(result, 25, 22, 11, reverse));
+  EXPECT_TRUE(attribute_at(result, 25, 22, 11, light));
   EXPECT_TRUE(attribute_at(result, 25, 35, 12, reverse));
-  EXPECT_TRUE(attribute_at(result, 25, 49, 9, blinking_reverse));
+  EXPECT_TRUE(attribute_at(result, 25, 49, 9, blinking_light));
 
-  const std::set<int> matched = numbers_shown(result, {blinking_reverse});
+  const std::set<int> matched = numbers_shown(result, {blinking_light});
   const std::set<int> drawn_only = numbers_shown(result, {reverse});
   EXPECT_FALSE(matched.empty());
   for (const int n : matched) EXPECT_TRUE(as_set(spots).contains(n)) << n;
@@ -591,7 +593,7 @@ TEST(KenoMonochrome, LegendSpotsDrawnNumbersAndMatchesAreVisible) {
   const auto second_game = std::find_if(recording.frames.begin(), recording.frames.end(),
                                         [](const Screen& s) { return s.at(3, 73).code == '2'; });
   ASSERT_NE(second_game, recording.frames.end());
-  const std::set<int> highlighted = numbers_shown(*second_game, {reverse, blinking_reverse});
+  const std::set<int> highlighted = numbers_shown(*second_game, {light});
   for (const int n : spots) EXPECT_TRUE(highlighted.contains(n)) << n;
 
   // Nothing the game drew with text in it ended up black on black.

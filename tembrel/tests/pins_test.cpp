@@ -369,5 +369,67 @@ TEST(Aiming, EscWhileAimingOnlyReleasesTheBall) {
   EXPECT_TRUE(text_at(after, 3, 10, "X"));
 }
 
+// On the monochrome layout the ball, the blanks it leaves and the fallen pins are drawn black on
+// the bowler's colour, which a monochrome display shows as plain light-on-black: right of the
+// painted lane (columns 40-79, which the next turn does not paint over) every cell keeps what the
+// rack picture shows there, the fallen pins blank, and no blank turns light.
+TEST(Monochrome, TheLaneRightOfThePaintKeepsTheRackPicture) {
+  LaneHost host;
+  set_up(host, eighty);
+  Screen rack;
+  Screen first;
+  Screen second;
+  Screen next_turn;
+  bool racked = false;
+  host.watch([&](const Screen& s) {
+    if (!racked && testing::aiming_row(s) == 23) {
+      rack = s;
+      racked = true;
+    }
+  });
+  // After the mark of `ball` in `frame`, once the ball has gone from the lane.
+  const auto after_ball = [](int frame, int ball) {
+    return [frame, ball](const Screen& s) {
+      if (s.at(3, testing::mark_column(80, frame, ball)).code == ' ') return false;
+      for (int row = 16; row <= 24; ++row) {
+        for (int column = 2; column <= 80; ++column) {
+          if (s.at(row, column).code == 'O') return false;
+        }
+      }
+      return true;
+    };
+  };
+  host.release_on(19).capture_when(after_ball(1, 0), first);
+  host.release_on(20).capture_when(after_ball(1, 1), second);
+  host.capture_when([](const Screen& s) { return testing::aiming_row(s) == 23; }, next_turn);
+  (void)testing::run_game(host);
+  ASSERT_TRUE(host.triggers_done());
+  EXPECT_EQ(testing::standing_pins(first), 4);
+  EXPECT_EQ(testing::standing_pins(second), 0);
+  struct Shown {
+    const char* name;
+    const Screen& screen;
+    bool pins_may_have_fallen;
+  };
+  for (const Shown& shown :
+       {Shown{"after the first ball", first, true}, Shown{"after the spare", second, true},
+        Shown{"the next turn's rack", next_turn, false}}) {
+    for (int row = 16; row <= 24; ++row) {
+      for (int column = 40; column <= 80; ++column) {
+        SCOPED_TRACE(std::string(shown.name) + ", cell " + std::to_string(row) + ", " +
+                     std::to_string(column));
+        const console::Cell was = rack.at(row, column);
+        const console::Cell is = shown.screen.at(row, column);
+        const bool fallen = shown.pins_may_have_fallen && was.code == 234 && is.code == ' ';
+        if (!fallen) {
+          EXPECT_EQ(is.code, was.code);
+        }
+        // A blank on a monochrome display shows only its background: black, or light.
+        EXPECT_EQ(is.attribute & 0x70, was.attribute & 0x70);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tembrel

@@ -189,10 +189,10 @@ TEST(RecordBall, PrintsEachBowlersTotalAtItsPlace) {
         game.fresh_rack = true;
         record_ball(game);
         screen = console::current_screen();
-        // The ball's colours: black on the bowler's colour (reverse video on monochrome).
+        // The ball's colours: black on the bowler's colour (light on black on monochrome).
         console::locate(20, 1);
         console::print_text(" ");
-        EXPECT_EQ(console::read_cell(20, 1, 1), wide ? 0x70 : 16 * (place.bowler + 2));
+        EXPECT_EQ(console::read_cell(20, 1, 1), wide ? 0x07 : 16 * (place.bowler + 2));
         console::end_program();
       });
       const int column = wide ? place.column_80 : place.column_40;

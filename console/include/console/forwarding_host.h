@@ -26,6 +26,8 @@ class ForwardingHost : public Host {
   [[nodiscard]] int display_adapter() override { return inner_.display_adapter(); }
   [[nodiscard]] SoundPlayer& sound() override { return inner_.sound(); }
   void caps_lock_changed(bool on) override { inner_.caps_lock_changed(on); }
+  [[nodiscard]] bool reports_shift_apart() override { return inner_.reports_shift_apart(); }
+  void ending_abnormally() override { inner_.ending_abnormally(); }
   void shut_down(const Screen& final_screen) override { inner_.shut_down(final_screen); }
 
  private:

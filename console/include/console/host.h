@@ -93,6 +93,15 @@ class Host {
   [[nodiscard]] virtual SoundPlayer& sound() = 0;
   // The Caps Lock state changed (hosts that can show it may; the console does the case change).
   virtual void caps_lock_changed(bool on) { (void)on; }
+  // Whether a letter's case is the Shift key's alone (the host reports Shift apart from the
+  // letter, as a PC keyboard does): then Caps Lock swaps the case, so Shift gives lower case. A
+  // terminal cannot tell Shift from the user's own Caps Lock; on such a host every letter arrives
+  // in upper case while Caps Lock is on.
+  [[nodiscard]] virtual bool reports_shift_apart() { return false; }
+  // Called just before shut_down when the program did not end normally (a stop, or an error
+  // report still to print): a host that leaves the last screen standing puts what comes after
+  // it (the report, the shell's prompt) on a line of its own.
+  virtual void ending_abnormally() {}
   // The program has ended (normally, by a stop, or with an error report still to print): the
   // host restores the machine and leaves `final_screen` standing. Called exactly once.
   virtual void shut_down(const Screen& final_screen) = 0;

@@ -27,14 +27,17 @@ CellStyle style_of(std::uint8_t attribute, ColourMode mode) {
       style.background = terminal_colour(background);
       style.bold = foreground >= 8;
       break;
-    case ColourMode::monochrome:
-      // As a monochrome adapter shows attributes: intensity, reverse video, underline (blue),
-      // and black on black not shown at all.
+    case ColourMode::monochrome: {
+      // As a monochrome adapter shows attributes: a dark text is not shown on black and is
+      // reverse video on white; everything else is light on black, bright with bit 3 and
+      // underlined for blue on black.
+      const bool dark = (foreground & 7) == 0;
       style.bold = foreground >= 8;
-      style.reverse = background != 0;
+      style.reverse = dark && background == 7;
       style.underline = (foreground & 7) == 1 && background == 0;
-      style.hidden = (foreground & 7) == 0 && background == 0;
+      style.hidden = dark && background == 0;
       break;
+    }
   }
   return style;
 }

@@ -50,10 +50,11 @@ int cells_that_fit(const Screen& screen, int terminal_columns) {
 }  // namespace
 
 std::string final_screen_text(const Screen& screen, const CursorView& cursor, int terminal_columns,
-                              ColourMode mode) {
+                              ColourMode mode, FinalCursor end) {
   // The prompt comes on the cursor's row when the cursor stands in column 1, else below it.
   const int cursor_row = std::clamp(cursor.row, 1, screen_rows);
-  int last_row = cursor.column > 1 ? cursor_row : cursor_row - 1;
+  const bool below = end == FinalCursor::below_cursor || cursor.column > 1;
+  int last_row = below ? cursor_row : cursor_row - 1;
   for (int row = screen_rows; row > std::max(last_row, 0); --row) {
     bool blank = true;
     for (int column = 1; column <= screen.width() && blank; ++column) {
@@ -74,7 +75,7 @@ std::string final_screen_text(const Screen& screen, const CursorView& cursor, in
 }
 
 std::string final_screen_in_place(const Screen& screen, const CursorView& cursor,
-                                  int terminal_columns, ColourMode mode) {
+                                  int terminal_columns, ColourMode mode, FinalCursor end) {
   const int cell_columns = screen.width() == 40 ? 2 : 1;
   const int fit = cells_that_fit(screen, terminal_columns);
   std::string text = terminfo::clear_sequence();
@@ -86,6 +87,14 @@ std::string final_screen_in_place(const Screen& screen, const CursorView& cursor
     append_row(text, screen, row, last_cell_scrolls ? fit - 1 : fit, mode);
   }
   const int row = std::clamp(cursor.row, 1, screen_rows);
+  if (end == FinalCursor::below_cursor) {
+    if (row == screen_rows) {
+      text += terminfo::move_sequence(row, 1) + "\r\n";
+    } else {
+      text += terminfo::move_sequence(row + 1, 1);
+    }
+    return text + terminfo::clear_to_end_of_line();
+  }
   const int column = std::clamp(cursor.column, 1, fit);
   text += terminfo::move_sequence(row, (column - 1) * cell_columns + 1);
   return text;

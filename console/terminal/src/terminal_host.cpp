@@ -134,6 +134,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     return nullptr;
   }
   set_term(host->terminal_);
+  // The program shapes the cursor only where it can give the terminal's own shape back, also
+  // after a crash.
+  host->cursor_reset_ = terminfo::cursor_shape_reset();
+  if (!terminal_signals::set_cursor_shape_reset(host->cursor_reset_)) host->cursor_reset_.clear();
   raw();  // Ctrl+C and Ctrl+Z arrive as bytes; the host decides what they do
   noecho();
   nonl();
@@ -422,24 +426,21 @@ void TerminalHost::flush() {
 }
 
 void TerminalHost::show_cursor_shape(CursorShape shape) {
-  if (shape == shape_shown_ || terminal_ == nullptr) return;
-  const auto capability = [](const char* name) -> const char* {
-    const char* text = tigetstr(name);
-    return text == nullptr || text == reinterpret_cast<const char*>(-1) ? nullptr : text;
-  };
-  const char* set = capability("Ss");
-  const char* reset = capability("Se");
-  const char* sequence = nullptr;
-  if (shape == CursorShape::standard) {
-    sequence = reset;
-  } else if (set != nullptr) {
+  if (shape == shape_shown_ || terminal_ == nullptr || cursor_reset_.empty()) return;
+  std::string sequence = cursor_reset_;
+  if (shape != CursorShape::standard) {
+    const char* set = tigetstr("Ss");
+    if (set == nullptr || set == reinterpret_cast<const char*>(-1)) return;
     // DECSCUSR: 2 a steady block, 4 a steady underline.
-    sequence = tiparm(set, shape == CursorShape::block ? 2 : 4);
+    const char* shaped = tiparm(set, shape == CursorShape::block ? 2 : 4);
+    if (shaped == nullptr) return;
+    sequence = shaped;
+    terminal_signals::set_cursor_shaped(true);
   }
-  if (sequence == nullptr) return;
-  std::fputs(sequence, out_file_);
+  std::fputs(sequence.c_str(), out_file_);
   std::fflush(out_file_);
   shape_shown_ = shape;
+  if (shape == CursorShape::standard) terminal_signals::set_cursor_shaped(false);
 }
 
 void TerminalHost::draw_cell(int row, int column, Cell cell) {
@@ -509,11 +510,13 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       show_cursor_shape(CursorShape::standard);
       endwin();
       std::fflush(out_file_);
+      const FinalCursor end =
+          ended_abnormally_ ? FinalCursor::below_cursor : FinalCursor::at_cursor;
       if (rows_ == needed_rows) {
-        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_));
-        left_mid_line_ = cursor_.column > 1;
+        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_, end));
+        left_mid_line_ = end == FinalCursor::at_cursor && cursor_.column > 1;
       } else {
-        write_all(final_screen_text(final_screen, cursor_, columns_, mode_));
+        write_all(final_screen_text(final_screen, cursor_, columns_, mode_, end));
       }
     }
   }

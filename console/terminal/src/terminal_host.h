@@ -35,6 +35,7 @@ class TerminalHost final : public Host {
   [[nodiscard]] Duration time_since_midnight() override;
   [[nodiscard]] int display_adapter() override;
   [[nodiscard]] SoundPlayer& sound() override;
+  void ending_abnormally() override { ended_abnormally_ = true; }
   void shut_down(const Screen& final_screen) override;
 
   // Sends the latest frame now (what wait_until does before it sleeps).
@@ -63,7 +64,8 @@ class TerminalHost final : public Host {
   void write_all(const std::string& bytes) const;
   void release();
   // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
-  // terminal has one and the shape differs from the one shown; standard sends the reset (Se).
+  // terminal has one and a way back, and the shape differs from the one shown; standard sends
+  // the way back (cursor_reset_).
   void show_cursor_shape(CursorShape shape);
 
   int in_fd_;
@@ -89,6 +91,7 @@ class TerminalHost final : public Host {
   Duration last_flush_{};
   int cursor_state_ = -1;  // as last set with curs_set
   CursorShape shape_shown_ = CursorShape::standard;
+  std::string cursor_reset_;  // gives the cursor the terminal's own shape again; empty: none
   int rows_ = 0;
   int columns_ = 0;
   bool too_small_ = false;
@@ -96,6 +99,7 @@ class TerminalHost final : public Host {
   bool hung_up_ = false;
   bool shut_ = false;
   bool left_mid_line_ = false;
+  bool ended_abnormally_ = false;  // the shell's prompt goes below the cursor, not at it
 };
 
 }  // namespace console

@@ -31,6 +31,10 @@ int crash_fd = -1;
 termios crash_modes{};
 std::array<char, max_reset_length> crash_reset{};
 std::size_t crash_reset_length = 0;
+std::array<char, max_cursor_reset_length> crash_cursor_reset{};
+std::size_t crash_cursor_reset_length = 0;
+std::atomic<bool> cursor_shaped{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the crash handler reads it");
 
 // The crash handler runs here, so that a stack overflow can still restore the terminal.
 constexpr std::size_t crash_stack_size = 64 * 1024;
@@ -72,7 +76,10 @@ void on_other(int signal_number) {
 void on_crash(int signal_number) {
   if (crash_fd >= 0) {
     tcsetattr(crash_fd, TCSANOW, &crash_modes);
-    [[maybe_unused]] const auto written = write(crash_fd, crash_reset.data(), crash_reset_length);
+    [[maybe_unused]] auto written = write(crash_fd, crash_reset.data(), crash_reset_length);
+    if (cursor_shaped.load()) {
+      written = write(crash_fd, crash_cursor_reset.data(), crash_cursor_reset_length);
+    }
   }
   // The handler that was there before (the default, or a sanitizer's report) takes the signal,
   // raised again here, once this handler returns (it is blocked until then).
@@ -126,6 +133,8 @@ bool install(int tty_fd, const termios& modes) {
   crash_fd = tty_fd;
   crash_modes = modes;
   crash_reset_length = 0;
+  crash_cursor_reset_length = 0;
+  cursor_shaped.store(false);
   saved.fill(false);
   use_crash_stack();
   set_all(true);
@@ -142,6 +151,17 @@ bool set_reset_sequence(std::string_view reset) {
 
 std::string_view reset_sequence() {
   return {crash_reset.data(), crash_reset_length};
+}
+
+bool set_cursor_shape_reset(std::string_view reset) {
+  if (reset.size() > crash_cursor_reset.size()) return false;
+  std::memcpy(crash_cursor_reset.data(), reset.data(), reset.size());
+  crash_cursor_reset_length = reset.size();
+  return true;
+}
+
+void set_cursor_shaped(bool shaped) {
+  cursor_shaped.store(shaped);
 }
 
 void reassert() {

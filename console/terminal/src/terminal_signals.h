@@ -23,6 +23,12 @@ inline constexpr std::size_t max_reset_length = 32768;
 // max_reset_length.
 [[nodiscard]] bool set_reset_sequence(std::string_view reset);
 [[nodiscard]] std::string_view reset_sequence();
+// What a crash writes after the reset while the cursor has a shape of the program's (the
+// terminal's own shape again); false (and nothing kept) when longer than max_cursor_reset_length.
+inline constexpr std::size_t max_cursor_reset_length = 256;
+[[nodiscard]] bool set_cursor_shape_reset(std::string_view reset);
+// Whether the cursor has a shape of the program's now, so that a crash gives the shape back.
+void set_cursor_shaped(bool shaped);
 // Puts back the handlers that were there before install().
 void uninstall();
 // Installs the handlers again (after the terminal library may have replaced them).

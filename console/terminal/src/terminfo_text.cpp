@@ -1,6 +1,7 @@
 #include "terminfo_text.h"
 
 #include <cstdint>
+#include <string_view>
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>
@@ -61,9 +62,26 @@ std::string plain_sequence() {
   return out;
 }
 
+std::string cursor_shape_reset() {
+  std::string out;
+  if (const char* set = string_capability("Ss"); set != nullptr) {
+    const char* standard = tiparm(set, 0);
+    constexpr std::string_view decscusr_standard = "\x1b[0 q";
+    if (standard != nullptr && standard == decscusr_standard) return std::string(standard);
+  }
+  append(out, string_capability("Se"));
+  return out;
+}
+
 std::string clear_sequence() {
   std::string out;
   append(out, string_capability("clear"));
+  return out;
+}
+
+std::string clear_to_end_of_line() {
+  std::string out;
+  append(out, string_capability("el"));
   return out;
 }
 

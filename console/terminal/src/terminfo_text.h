@@ -20,8 +20,13 @@ namespace console::terminfo {
 [[nodiscard]] std::string style_sequence(const CellStyle& style);
 // Ends every attribute.
 [[nodiscard]] std::string plain_sequence();
+// Gives the cursor the terminal's own shape again: DECSCUSR 0 where the terminal's cursor style
+// (Ss) is DECSCUSR, whose Se often sets a steady block instead of the user's shape; else its Se.
+[[nodiscard]] std::string cursor_shape_reset();
 // Clears the screen and puts the cursor in the top left corner.
 [[nodiscard]] std::string clear_sequence();
+// Clears the cursor's line from the cursor to its end.
+[[nodiscard]] std::string clear_to_end_of_line();
 // Puts the cursor at `row`, `column` (counted from 1).
 [[nodiscard]] std::string move_sequence(int row, int column);
 // Whether writing the bottom right cell scrolls the screen (automatic margins that wrap at once).

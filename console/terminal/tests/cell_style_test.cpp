@@ -56,6 +56,41 @@ TEST(CellStyle, AttributesInEachColourMode) {
   }
 }
 
+// Without colours, each attribute as a monochrome adapter shows it: the viewer's monochrome set
+// (0x77 the status bar's blocks, 0x70, 0x07, 0x00), what the core leaves of the bowling game's
+// colours (0x0F, 0x07, 0x02-0x05), and cells written with colour attributes as they stand.
+TEST(CellStyle, MonochromeShowsEachAttributeAsTheAdapterDoes) {
+  struct Case {
+    std::uint8_t attribute;
+    CellStyle expected;
+  };
+  const Case cases[] = {
+      {0x00, {.hidden = true}},
+      {0x08, {.bold = true, .hidden = true}},
+      {0x80, {.blink = true, .hidden = true}},
+      {0x70, {.reverse = true}},
+      {0x78, {.bold = true, .reverse = true}},
+      {0xF0, {.blink = true, .reverse = true}},
+      {0x77, {}},
+      {0x7F, {.bold = true}},
+      {0x07, {}},
+      {0x0F, {.bold = true}},
+      {0x03, {}},
+      {0x05, {}},
+      {0x01, {.underline = true}},
+      {0x71, {}},
+      {0x20, {}},
+      {0x28, {.bold = true}},
+      {0xA0, {.blink = true}},
+      {0x1E, {.bold = true}},
+      {0x47, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.attribute));
+    EXPECT_EQ(style_of(c.attribute, ColourMode::monochrome), c.expected);
+  }
+}
+
 TEST(CellStyle, EveryCodeShowsTheTableGlyphAndNoControl) {
   for (int code = 0; code < 256; ++code) {
     SCOPED_TRACE(code);

@@ -512,8 +512,9 @@ class DemoInPlaceTest : public DemoTest, public ::testing::WithParamInterface<In
 
 // On a terminal of exactly 25 rows the last screen stands where it stood, row 1 at the top,
 // however far down the shell had come before, and the shell's prompt comes where the program's
-// cursor was: after "Bye." and its newline (row 24), after the 30 blanks that clear row 23 when
-// stopped by a signal, and below that line for the error report.
+// cursor was after a normal end: after "Bye." and its newline (row 24). After a stop or an error
+// report it comes at column 1 of the line below the cursor: below the 30 blanks that clear row
+// 23 when stopped by a signal, and below the report, which stands on the line below the key.
 TEST_P(DemoInPlaceTest, TheLastScreenStandsWhereItStood) {
   const InPlaceCase& c = GetParam();
   session_->run("seq 1 40");
@@ -553,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, DemoInPlaceTest,
     ::testing::Values(
         InPlaceCase{"normal_end", 0, {"Escape", "Escape"}, 21, {"", "Key: 27 Esc", "Bye.", "$"}},
-        InPlaceCase{"sigterm", SIGTERM, {}, 22, {"Key: 97 a", std::string(30, ' ') + "$"}},
+        InPlaceCase{"sigterm", SIGTERM, {}, 22, {"Key: 97 a", "", "$"}},
         InPlaceCase{"error_report",
                     0,
                     {"C-e"},

@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,7 +19,9 @@
 #include <string>
 #include <thread>
 
+#include "console/keyboard.h"
 #include "console/pty_terminal.h"
+#include "console/terminal.h"
 
 namespace console {
 namespace {
@@ -240,6 +244,55 @@ TEST_F(TerminalHostTest, FinalScreenOnTwentyFiveRowsStandsInPlace) {
     EXPECT_EQ(printed.substr(printed.size() - std::string(c.cursor_move).size()), c.cursor_move)
         << printed;
   }
+}
+
+// After a stop or before an error report, the terminal's cursor goes to column 1 of the line
+// below the program's cursor, emptied for what comes (on row 25, the screen scrolls once for it).
+TEST_F(TerminalHostTest, AfterAnAbnormalEndThePromptGoesBelowTheCursor) {
+  struct Case {
+    const char* name;
+    CursorView cursor;
+    const char* ending;
+  };
+  for (const Case& c : {Case{"cursor after text", {10, 5, false}, "\x1b[11;1H\x1b[K"},
+                        Case{"cursor in column 1", {24, 1, false}, "\x1b[25;1H\x1b[K"},
+                        Case{"cursor on row 25", {25, 40, false}, "\x1b[25;1H\r\n\x1b[K"}}) {
+    SCOPED_TRACE(c.name);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.at(c.cursor.row, 5) = Cell{'T', 7};
+    host->present(screen, c.cursor);
+    host->flush();
+    pty_.clear();
+    host->ending_abnormally();
+    host->shut_down(screen);
+    EXPECT_FALSE(host->left_mid_line());
+    const std::string out = pty_.settled_output();
+    // The terminal's output processing makes the line feed a return and a line feed.
+    std::string ending = c.ending;
+    if (const auto at = ending.find("\r\n"); at != std::string::npos) ending.insert(at, "\r");
+    ASSERT_GE(out.size(), ending.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - ending.size()), ending) << out;
+  }
+  // On a taller terminal the rows printed reach down to the cursor's row, also in column 1.
+  pty_.resize(80, 30);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  screen.at(3, 5) = Cell{'T', 7};
+  host->present(screen, CursorView{10, 1, false});
+  host->flush();
+  pty_.clear();
+  host->ending_abnormally();
+  host->shut_down(screen);
+  const std::string out = pty_.settled_output();
+  const std::string printed = out.substr(std::min(out.size(), out.find("\x1b[?1049l")));
+  std::size_t lines = 0;
+  for (auto at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 10U) << printed;
 }
 
 TEST_F(TerminalHostTest, SendsOnlyWhatChanged) {
@@ -516,14 +569,61 @@ TEST_F(TerminalHostTest, CursorShapesThroughTheCursorStyleSequence) {
   host->present(screen, CursorView{4, 16, true, CursorShape::underline});
   host->flush();
   EXPECT_TRUE(pty_.wait_for("\x1b[4 q")) << pty_.output();
-  // The terminal's own cursor again before the shell gets the terminal back.
+  // The terminal's own cursor shape again (DECSCUSR 0, not the entry's Se, a steady block)
+  // before the shell gets the terminal back.
   pty_.clear();
   host->shut_down(screen);
   const std::string after = pty_.settled_output();
-  const auto reset = after.find("\x1b[2 q");
+  const auto reset = after.find("\x1b[0 q");
   const auto leave = after.find("\x1b[?1049l");
   ASSERT_NE(reset, std::string::npos) << after;
   EXPECT_LT(reset, leave);
+  EXPECT_EQ(after.find("\x1b[2 q"), std::string::npos) << after;
+}
+
+// However the program ends, the cursor gets the terminal's own shape back: after end_program,
+// after an error report, after a stop signal, and after a crash (whose handler sends it).
+TEST_F(TerminalHostTest, EveryExitGivesTheCursorShapeBack) {
+  enum class End { normal, error_report, signal, crash };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  for (const Case& c : {Case{"end_program", End::normal}, Case{"error report", End::error_report},
+                        Case{"SIGTERM", End::signal}, Case{"crash", End::crash}}) {
+    SCOPED_TRACE(c.name);
+    pty_.clear();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      prctl(PR_SET_DUMPABLE, 0);  // no core file from the crash
+      setenv("PCC_SOUND_DEVICE", "none", 1);
+      for (const int fd : {0, 1, 2}) dup2(pty_.slave(), fd);
+      _exit(run_in_terminal({"shapes"}, [&] {
+        place_cursor(CursorView{5, 5, true, CursorShape::block});
+        pause_steps(40);  // the frame with the block cursor is sent
+        switch (c.end) {
+          case End::normal:
+            end_program();
+          case End::error_report:
+            locate(99);
+            break;
+          case End::signal:
+            raise(SIGTERM);
+            pause_steps(40);
+            break;
+          case End::crash:
+            std::abort();
+        }
+      }));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string out = pty_.settled_output();
+    const auto shaped = out.rfind("\x1b[2 q");
+    ASSERT_NE(shaped, std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[0 q", shaped), std::string::npos) << out;
+  }
 }
 
 TEST_F(TerminalHostTest, NoCursorStyleWhereTheTerminalHasNone) {

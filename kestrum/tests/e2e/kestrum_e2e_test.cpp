@@ -3,7 +3,10 @@
 // modes as they were. The submarine hides where the real clock puts it, so the charged cell
 // shows either a star or a blank.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,55 @@ TEST_F(KestrumTerminal, NameTitleOneChargeThenF10AndYesLeavesTheAdvertisement) {
       << capture;
   EXPECT_NE(capture.find("Dept. K"), std::string::npos) << capture;
   EXPECT_EQ(session_->stty(), modes_before_);
+}
+
+// After a stop the shell's prompt comes at column 1 of the line below the program's cursor, not
+// inside the game's text: below the level question on row 24, and below the leave-game question
+// on row 25 (the terminal scrolled once for it). The shell prints the exit status there first.
+TEST_F(KestrumTerminal, AfterAStopThePromptComesBelowTheCursor) {
+  struct Case {
+    const char* name;
+    bool leave_question;  // stopped at the F10 question on row 25, else at the level question
+    bool ctrl_c;          // Ctrl+C, else SIGTERM
+    const char* status_line;
+  };
+  for (const Case& c : {Case{"SIGTERM at the level question", false, false, "[exit 143]"},
+                        Case{"Ctrl+C at the level question", false, true, "[exit 130]"},
+                        Case{"SIGTERM at the leave question", true, false, "[exit 143]"}}) {
+    SCOPED_TRACE(c.name);
+    session_->clear();
+    session_->start_program(KESTRUM_PATH);
+    ASSERT_TRUE(session_->wait_for_text("What Is Your First Name Captain?")) << session_->capture();
+    session_->send_text("nemo");
+    session_->send_key("Enter");
+    ASSERT_TRUE(session_->wait_for_text("Would You Like Instructions? <Y/N>"));
+    session_->send_key("n");
+    const std::string level = "Choose a level 1, 2, or 3 and strike corresponding key";
+    const std::string leave = "Do You Wish To Leave This Game? <Y/N>";
+    ASSERT_TRUE(session_->wait_for_text(level)) << session_->capture();
+    if (c.leave_question) {
+      session_->send_key("F10");
+      ASSERT_TRUE(session_->wait_for_text(leave)) << session_->capture();
+    }
+    if (c.ctrl_c) {
+      session_->send_key("C-c");
+    } else {
+      const int pid = session_->program_pid();
+      ASSERT_GT(pid, 0);
+      kill(pid, SIGTERM);
+    }
+    ASSERT_TRUE(session_->wait_for_text(c.status_line)) << session_->capture();
+    const std::vector<std::string> rows = lines_of(session_->capture());
+    const auto status = std::find(rows.begin(), rows.end(), c.status_line);
+    ASSERT_NE(status, rows.end()) << session_->capture();
+    ASSERT_NE(status, rows.begin());
+    const std::string& above = *(status - 1);
+    const std::string& question = c.leave_question ? leave : level;
+    EXPECT_GE(above.size(), question.size());
+    EXPECT_EQ(above.substr(above.size() - std::min(above.size(), question.size())), question)
+        << session_->capture();
+    EXPECT_EQ(session_->stty(), modes_before_);
+  }
 }
 
 }  // namespace

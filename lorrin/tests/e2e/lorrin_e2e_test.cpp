@@ -15,6 +15,7 @@
 namespace {
 
 using console::testing::lines_of;
+using console::testing::TmuxSession;
 
 class ViewerEndToEnd : public console::testing::TmuxTest {
  protected:
@@ -89,6 +90,56 @@ TEST_F(ViewerEndToEnd, PatternPickPageBrowseAndLeave) {
   // The program's directory changed, not the shell's.
   session_->run("echo wd=$(pwd)");
   EXPECT_TRUE(wait_for("wd=" + root_.string())) << session_->capture();
+}
+
+// Full blocks in a capture (with escapes), counted by whether reverse video was on for them.
+struct BlockCount {
+  int plain = 0;
+  int reverse = 0;
+};
+BlockCount blocks_by_video(const std::string& row) {
+  BlockCount count;
+  bool reverse = false;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row.compare(i, 2, "\x1b[") == 0) {
+      const auto end = row.find_first_of("ABCDHJKm", i + 2);
+      if (end == std::string::npos) break;
+      if (row[end] == 'm') {
+        std::string parameters = row.substr(i + 2, end - i - 2);
+        for (std::size_t start = 0; start <= parameters.size();) {
+          const auto stop = std::min(parameters.find(';', start), parameters.size());
+          const std::string p = parameters.substr(start, stop - start);
+          if (p.empty() || p == "0" || p == "27") reverse = false;
+          if (p == "7") reverse = true;
+          start = stop + 1;
+        }
+      }
+      i = end;
+    } else if (row.compare(i, 3, "\xE2\x96\x88") == 0) {  // U+2588 full block
+      ++(reverse ? count.reverse : count.plain);
+      i += 2;
+    }
+  }
+  return count;
+}
+
+// Without colours the status bar's blocks (0x77 in the monochrome set) show as a monochrome
+// adapter shows them, light on black: a solid light bar, its texts in reverse video.
+TEST(ViewerMonochromeEndToEnd, StatusBarIsASolidLightBar) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession::Options options;
+  options.environment.emplace_back("NO_COLOR=1");
+  TmuxSession session(options);
+  session.start_program(LORRIN_PATH);
+  ASSERT_TRUE(session.wait_for_text("64726Mem")) << session.capture();
+  const std::vector<std::string> rows = lines_of(session.capture_with_escapes());
+  ASSERT_FALSE(rows.empty());
+  const BlockCount blocks = blocks_by_video(rows[0]);
+  EXPECT_EQ(blocks.reverse, 0) << rows[0];
+  EXPECT_GE(blocks.plain, 40) << rows[0];
+  EXPECT_NE(rows[0].find("\x1b[7mF1=Help"), std::string::npos) << rows[0];
+  session.send_key("Escape");
+  EXPECT_EQ(session.wait_for_exit_status(), 0) << session.capture();
 }
 
 }  // namespace

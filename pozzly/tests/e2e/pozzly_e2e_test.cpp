@@ -132,17 +132,25 @@ TEST_F(PozzlyTerminal, NoToTheLeaveQuestionGoesOnWithTheGame) {
 
 // Stopped by a signal on a terminal of exactly 25 rows, the map stays where it stood, its title
 // on row 1, and the shell goes on where the game's cursor was: after the site question.
-TEST_F(PozzlyTerminal, StoppedBySigtermTheMapStaysInPlace) {
+// Stopped by a signal, the map stays where it stood and the shell goes on at column 1 of the
+// line below the cursor (row 25, in place of the F10 hint): its exit line there scrolls the map
+// up by one.
+TEST_F(PozzlyTerminal, StoppedBySigtermTheMapStaysAndTheShellGoesOnBelow) {
   start_to_map();
+  const std::vector<std::string> map = lines_of(session_->capture());
+  ASSERT_GE(map.size(), 25U) << session_->capture();
+  EXPECT_EQ(map[0], std::string(25, ' ') + "B O O M   C O U N T Y   U S A");
+  EXPECT_EQ(map[23], std::string(27, ' ') + "Please Pick A Drill Site.");
   const int pid = session_->program_pid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   ASSERT_TRUE(session_->wait_for_text("EXIT=143")) << session_->capture();
   const std::vector<std::string> rows = lines_of(session_->capture());
   ASSERT_GE(rows.size(), 24U) << session_->capture();
-  EXPECT_EQ(rows[0], std::string(25, ' ') + "B O O M   C O U N T Y   U S A") << session_->capture();
-  EXPECT_EQ(rows[23], std::string(27, ' ') + "Please Pick A Drill Site.EXIT=143")
-      << session_->capture();
+  for (std::size_t row = 0; row < 23; ++row) {
+    EXPECT_EQ(rows[row], map[row + 1]) << "row " << row + 1 << "\n" << session_->capture();
+  }
+  EXPECT_EQ(rows[23], "EXIT=143") << session_->capture();
 }
 
 // F10 and a key in one write, as pasted text or a key macro sends them: the leave question comes

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/tmux_session.h"
@@ -60,6 +62,24 @@ class TembrelTerminal : public console::testing::TmuxTest {
   bool wait_until(const std::function<bool(const std::string&)>& test) {
     return session_->wait_for_screen(test);
   }
+
+  // From the bowler-count question to the score sheet: one bowler whose name is typed as `typed`
+  // and echoed as `shown`, difficulty 60.
+  void one_bowler_named(const std::string& typed, const std::string& shown) {
+    session_->send_key("1");
+    ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? "))) << session_->capture();
+    session_->send_text(typed);
+    ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? " + shown)))
+        << session_->capture();
+    session_->send_key("Enter");
+    ASSERT_TRUE(session_->wait_for_text(doubled("Difficulty Level (0-60).")))
+        << session_->capture();
+    session_->send_text("60");
+    session_->send_key("Enter");
+    ASSERT_TRUE(session_->wait_for_text(doubled("1  2  3  4  5  6  7  8  9  10")))
+        << session_->capture();
+    EXPECT_TRUE(session_->wait_for_text(doubled(shown + ":"))) << session_->capture();
+  }
 };
 
 TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
@@ -69,18 +89,9 @@ TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
   EXPECT_EQ(title[6], std::string(22, ' ') + doubled("KALLOWMERIDAN!!"));
   EXPECT_EQ(title[11], std::string(12, ' ') + doubled("How many bowlers? (1-4):"));
 
-  session_->send_key("1");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? "))) << session_->capture();
-  // Caps Lock is on inside the game: the name is echoed in capitals, Shift gives lower case.
-  session_->send_text("anN");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Bowler 1's name:? ANn"))) << session_->capture();
-  session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text(doubled("Difficulty Level (0-60)."))) << session_->capture();
-  session_->send_text("60");
-  session_->send_key("Enter");
-  ASSERT_TRUE(session_->wait_for_text(doubled("1  2  3  4  5  6  7  8  9  10")))
-      << session_->capture();
-  EXPECT_TRUE(session_->wait_for_text(doubled("ANn:"))) << session_->capture();
+  // Caps Lock is on inside the game: every letter is echoed in capitals (a terminal cannot tell
+  // Shift from the user's own Caps Lock).
+  ASSERT_NO_FATAL_FAILURE(one_bowler_named("anN", "ANN"));
 
   // Three balls, each released by a key once the ball runs in column 1; each leaves its mark.
   for (int ball = 1; ball <= 3; ++ball) {
@@ -108,6 +119,47 @@ TEST_F(TembrelTerminal, OneBowlerAFewBallsThenEscDuringARoll) {
   EXPECT_EQ(session_->stty(), modes_before_);
   session_->run("echo typed-in-lower''case");
   EXPECT_TRUE(session_->wait_for_text("typed-in-lowercase")) << session_->capture();
+}
+
+// The rolling ball in a capture: its row (0-based) and terminal column, or -1, -1 while it is not
+// on the lane beyond column 1.
+std::pair<int, int> rolling_ball(const std::string& capture) {
+  const std::vector<std::string> lines = screen_rows(capture);
+  for (int row = 15; row <= 23; ++row) {
+    const std::string& line = lines[static_cast<std::size_t>(row)];
+    const auto at = line.find('O', 1);
+    if (at != std::string::npos) return {row, static_cast<int>(at)};
+  }
+  return {-1, -1};
+}
+
+// With the game's Caps Lock on, a terminal's letters all arrive in capitals, whether the user
+// typed them with Shift, with a Caps Lock of their own, or neither: the name "aB" is "AB", and
+// the "P" typed while the ball rolls pauses it until the next key.
+TEST_F(TembrelTerminal, CapsLockGivesCapitalsAndPPausesTheRoll) {
+  session_->start_program(TEMBREL_PATH);
+  ASSERT_TRUE(session_->wait_for_text(doubled("How many bowlers? (1-4):"))) << session_->capture();
+  ASSERT_NO_FATAL_FAILURE(one_bowler_named("aB", "AB"));
+
+  ASSERT_TRUE(wait_until(aiming)) << session_->capture();
+  session_->send_keys({"Space", "P"});
+  // A roll takes well under a second; paused, the ball stands still short of the pins and no
+  // mark comes, however long one looks.
+  ASSERT_TRUE(wait_until([](const std::string& screen) { return rolling_ball(screen).first >= 0; }))
+      << session_->capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string paused = session_->capture();
+  EXPECT_EQ(marks_of(paused), "") << paused;
+  const auto [row, column] = rolling_ball(paused);
+  EXPECT_LT(column, 2 * 34) << paused;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(rolling_ball(session_->capture()), std::make_pair(row, column));
+  // Any key goes on with the roll, to its mark.
+  session_->send_key("x");
+  EXPECT_TRUE(wait_until([](const std::string& screen) { return marks_of(screen).size() == 1; }))
+      << session_->capture();
+  session_->send_key("C-c");
+  EXPECT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ class HeadlessHost final : public Host {
   int display_adapter() override { return adapter_; }
   SoundPlayer& sound() override;
   void caps_lock_changed(bool on) override { caps_lock_ = on; }
+  // By default a scripted letter is the key as Shift gives it, as a PC keyboard reports it (so
+  // Caps Lock swaps its case); set to false, the host stands for a terminal, whose letters come
+  // in the case the user's own Caps Lock and Shift made.
+  bool reports_shift_apart() override { return reports_shift_apart_; }
+  void set_reports_shift_apart(bool apart) { reports_shift_apart_ = apart; }
   void shut_down(const Screen& final_screen) override;
 
  private:
@@ -118,6 +123,7 @@ class HeadlessHost final : public Host {
   long waits_ = 0;
   Duration start_of_day_ = std::chrono::hours(10);
   int adapter_ = 7;
+  bool reports_shift_apart_ = true;
   bool caps_lock_ = false;
   bool shut_down_ = false;
   const Screen* live_screen_ = nullptr;
