@@ -101,7 +101,10 @@ void place_submarine(DepthChargeGame& game) {
     const int discards = clock_seconds() * 10;
     for (int i = 0; i < discards; ++i) (void)console::random_unit();
     centre_quadrant = whole_part(console::random_unit() * static_cast<float>(quadrant_count));
-    if (std::ranges::find(inner_quadrants, centre_quadrant) != inner_quadrants.end()) break;
+    if (std::find(inner_quadrants.begin(), inner_quadrants.end(), centre_quadrant) !=
+        inner_quadrants.end()) {
+      break;
+    }
   }
   const int centre = whole_part(console::random_unit() * 3.0f) * quadrant_count + centre_quadrant;
   const double seconds = clock_seconds();
