@@ -125,7 +125,8 @@ bool resolve_charge(DepthChargeGame& game) {
       break;
     }
   }
-  return std::ranges::all_of(game.submarine_cells, [](int entry) { return entry == hit_entry; });
+  return std::all_of(game.submarine_cells.begin(), game.submarine_cells.end(),
+                     [](int entry) { return entry == hit_entry; });
 }
 
 }  // namespace kestrum
