@@ -41,9 +41,9 @@ function pccModifier(e, name) {
 }
 
 // `e`: a KeyboardEvent (or an object with key, code, shiftKey, ctrlKey, altKey and
-// getModifierState). Caps Lock is read from the event, not from the letter the browser made,
-// so that Shift and Caps Lock act as on the PC whatever the browser's system does with them:
-// with Caps Lock a letter is upper case, and with Shift as well lower case again.
+// getModifierState). A letter comes in the case the browser made it, except with Caps Lock,
+// read from the event: then it is upper case, and with Shift as well lower case again, as on
+// the PC (some systems give upper case for both).
 function pccKeyOf(e) {
   const key = e.key;
   const shift = !!e.shiftKey, ctrl = !!e.ctrlKey, alt = !!e.altKey;
@@ -71,9 +71,8 @@ function pccKeyOf(e) {
     const controls = { "[": 27, "\\": 28, "]": 29, "6": 30, "^": 30, "-": 31, "_": 31 };
     return key in controls ? [PCC_CHARACTER, controls[key]] : null;
   }
-  if (letter) {
-    const upper = shift !== pccModifier(e, "CapsLock");
-    return [PCC_CHARACTER, (upper ? lower.toUpperCase() : lower).charCodeAt(0)];
+  if (letter && pccModifier(e, "CapsLock")) {
+    return [PCC_CHARACTER, (shift ? lower : lower.toUpperCase()).charCodeAt(0)];
   }
   const code = pccCodeOfCharacter(key);
   return code === null ? null : [PCC_CHARACTER, code];
@@ -94,5 +93,5 @@ function pccKeysOfText(text) {
 }
 
 if (typeof module !== "undefined") {
-  module.exports = { pccKeyOf, pccKeysOfText, pccCodeOfCharacter };
+  module.exports = { pccKeyOf, pccKeysOfText, pccCodeOfCharacter, PCC_CP437_HIGH };
 }

@@ -41,9 +41,11 @@ bool BrowserSoundPlayer::try_push(SoundEntry entry) {
   placed_.push_back({start, start + frames});
   last_end_ = start + frames;
   frames_.resize(static_cast<std::size_t>(frames));
+  // The synthesiser's output lags its input: what it renders now belongs latency_frames
+  // earlier, so it is heard from there (the entry's last frames come with the next one).
   synth_.render(entry.frequency_hz, frames_);
   pcc_sound_play(frames_.data(), static_cast<int>(frames_.size()), sample_rate,
-                 frames_to_ms(start));
+                 frames_to_ms(start - audio::SquareSynth::latency_frames));
   return true;
 }
 
