@@ -221,3 +221,32 @@ test("the page's samples of a tone are the WAV sink's samples of it", async () =
   assert.ok(played.frames.some((frame) => Math.abs(frame) > 7000), "the tone is not silence");
   await page.close();
 });
+
+test("a key wait sleeps until a key: no wake-ups without input", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "pozzly");
+  await expectGolden(page, "pozzly", "title.txt");
+  const before = await page.evaluate(() => ({ ...window.pccTest.counters }));
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const idle = await page.evaluate(() => ({ ...window.pccTest.counters }));
+  assert.equal(idle.wakeUps, before.wakeUps, "the program woke up while no key came");
+  assert.equal(idle.cellsDrawn, before.cellsDrawn, "cells were drawn while nothing changed");
+  await type(page, ["Y"]);
+  await expectGolden(page, "pozzly", "instructions.txt");
+  await page.close();
+});
+
+test("at its end a program's last screen stays, and any key starts it again", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => window.pccTest.screen().ended);
+  const note = await page.$eval("#message", (m) => ({ hidden: m.hidden, text: m.innerText,
+                                                      link: m.querySelector("a").href }));
+  assert.equal(note.hidden, false);
+  assert.match(note.text, /Press any key to start again/);
+  assert.equal(note.link, site.url + "index.html");
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("x")]);
+  await page.waitForFunction(() => window.pccTest && window.pccTest.counters.firstScreenMs !== null);
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  await page.close();
+});
