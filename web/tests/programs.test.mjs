@@ -68,6 +68,10 @@ const journeys = [
 for (const { program, steps } of journeys) {
   test(`${program} starts, takes keys and shows the headless host's screens`, async () => {
     const { page, requests } = await openProgram(chromium.browser, site.url, program);
+    assert.match(await page.title(), new RegExp(`^${program}: `));
+    assert.ok((await page.$eval(".help", (help) => help.textContent)).length > 40);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen",
+                 "the screen has the keyboard focus from the start");
     for (const [keys, golden] of steps) {
       await type(page, keys);
       await expectGolden(page, program, golden);
@@ -248,5 +252,51 @@ test("at its end a program's last screen stays, and any key starts it again", as
   await Promise.all([page.waitForNavigation(), page.keyboard.press("x")]);
   await page.waitForFunction(() => window.pccTest && window.pccTest.counters.firstScreenMs !== null);
   await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  await page.close();
+});
+
+test("pasted text is typed; one typed character redraws only its cells", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  const drawn = await page.evaluate(() => window.pccTest.counters.cellsDrawn);
+  await page.keyboard.type("P");
+  await waitForScreen(page, (rows) => rows[3].includes("│P.*"));
+  // The typed cell and the cursor's old and new cells; never the whole screen.
+  const redrawn = (await page.evaluate(() => window.pccTest.counters.cellsDrawn)) - drawn;
+  assert.ok(redrawn >= 1 && redrawn <= 4, `${redrawn} cells drawn for one key`);
+  await page.keyboard.press("Backspace");
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.setData("text/plain", "WIDE.TXT\r\n");
+    document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: transfer,
+                                                         bubbles: true, cancelable: true }));
+  });
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("lines of 156 columns")));
+  await page.close();
+});
+
+test("Ctrl+C stops a program through its key wait, and the page offers a new start", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "pozzly");
+  await expectGolden(page, "pozzly", "title.txt");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  await page.waitForFunction(() => window.pccTest.screen().ended);
+  const text = await page.$eval("#message", (m) => m.innerText);
+  assert.match(text, /The program was stopped: interrupted/);
+  assert.match(text, /Press any key to start again/);
+  // The last screen stays.
+  await expectGolden(page, "pozzly", "title.txt");
+  await page.close();
+});
+
+test("a failure inside the page shows a message and the way back, never a raw error", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "draveno");
+  await page.evaluate(() => window.Module.onAbort("planted failure"));
+  const note = await page.$eval("#message", (m) => ({ hidden: m.hidden, text: m.innerText,
+                                                      link: m.querySelector("a").href }));
+  assert.equal(note.hidden, false);
+  assert.match(note.text, /internal error \(planted failure\)/);
+  assert.equal(note.link, site.url + "index.html");
   await page.close();
 });
