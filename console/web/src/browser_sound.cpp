@@ -10,12 +10,6 @@
 
 namespace console {
 
-namespace {
-
-constexpr int frames_per_unit = BrowserSoundPlayer::sample_rate / 400;
-
-}  // namespace
-
 BrowserSoundPlayer::BrowserSoundPlayer() : origin_ms_(emscripten_get_now()) {}
 
 std::int64_t BrowserSoundPlayer::now_frames() const {
@@ -40,7 +34,15 @@ bool BrowserSoundPlayer::try_push(SoundEntry entry) {
   const std::int64_t frames = std::int64_t{entry.units} * frames_per_unit;
   placed_.push_back({start, start + frames});
   last_end_ = start + frames;
-  frames_.resize(static_cast<std::size_t>(frames));
+  // Silence needs only the frames in which the wave before it settles, and a tone sounds for
+  // its first 30 s at the most (it keeps its whole time in the queue): one entry of up to an
+  // hour cannot take the page's memory.
+  const bool audible =
+      entry.frequency_hz > 0 && entry.frequency_hz <= audio::SquareSynth::highest_audible_hz;
+  constexpr std::int64_t settle_frames = 2 * audio::SquareSynth::latency_frames + 2;
+  constexpr std::int64_t longest_sounded_frames = std::int64_t{30} * sample_rate;
+  frames_.resize(
+      static_cast<std::size_t>(std::min(frames, audible ? longest_sounded_frames : settle_frames)));
   // The synthesiser's output lags its input: what it renders now belongs latency_frames
   // earlier, so it is heard from there (the entry's last frames come with the next one).
   synth_.render(entry.frequency_hz, frames_);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "console/audio.h"
 #include "console/host.h"
 #include "square_synth.h"
 
@@ -15,9 +16,10 @@ namespace console {
 
 class BrowserSoundPlayer final : public SoundPlayer {
  public:
-  static constexpr int sample_rate = 48000;
-  static constexpr std::size_t queue_capacity = 64;
-  // The machine's short beep: 800 Hz for a quarter second, over the queue's tone.
+  static constexpr int sample_rate = audio_sample_rate;
+  static constexpr std::size_t queue_capacity = audio_queue_capacity;
+  // The machine's short beep, as the terminal's player sounds it: 800 Hz for a quarter second,
+  // over the queue's tone.
   static constexpr int beep_hz = 800;
   static constexpr int beep_units = 100;
 
