@@ -8,6 +8,8 @@
   const GLYPH_HEIGHT = 16;
   const SCREEN_WIDTH_PX = 720;
   const SCREEN_HEIGHT_PX = 400;
+  // The page's height besides the screen: the header, the row of keys and the settings.
+  const PAGE_ROOM_PX = 160;
   // The 16 colours of the PC's text modes.
   const PALETTE = [
     0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
@@ -150,7 +152,7 @@
   function fitScreen() {
     const room = document.getElementById("room");
     const scale = Math.max(1, Math.floor(Math.min(room.clientWidth / SCREEN_WIDTH_PX,
-                                                  (window.innerHeight - 160) / SCREEN_HEIGHT_PX)));
+                                                  (window.innerHeight - PAGE_ROOM_PX) / SCREEN_HEIGHT_PX)));
     canvas.style.width = SCREEN_WIDTH_PX * scale + "px";
     canvas.style.height = SCREEN_HEIGHT_PX * scale + "px";
   }
