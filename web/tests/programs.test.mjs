@@ -300,3 +300,74 @@ test("a failure inside the page shows a message and the way back, never a raw er
   assert.equal(note.link, site.url + "index.html");
   await page.close();
 });
+
+// Whether the pixel (x, y) of a cell differs from the cell's background.
+function litIn(png, screen, row, column, x, y) {
+  const cell = screen.cells[(row - 1) * screen.width + column - 1];
+  const background = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500,
+                      0xaaaaaa][(cell >> 12) & 7];
+  return png.pixel((column - 1) * 9 + x, (row - 1) * 16 + y) !== background;
+}
+
+test("the ninth pixel column repeats the eighth only for the line-drawing codes 192-223", async () => {
+  {
+    const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+    await expectGolden(page, "lorrin", "main_screen.txt", treePath);
+    const png = decodePng(await screenshot(page, "lorrin-frame", { readme: false }));
+    const screen = await page.evaluate(() => window.pccTest.screen());
+    // Row 2, column 2: a horizontal line (196) runs on through the gap between the cells.
+    assert.equal(screen.cells[80 + 1] & 255, 196);
+    const stroke = [...Array(16).keys()].filter((y) => litIn(png, screen, 2, 2, 4, y));
+    assert.ok(stroke.length > 0);
+    for (const y of stroke) {
+      assert.ok(litIn(png, screen, 2, 2, 8, y), `line 196 is joined at scan line ${y}`);
+    }
+    // Row 4: the "*" of the pattern (42) touches its eighth column, but its ninth stays blank.
+    const star = screen.cells.findIndex((cell, i) => i >= 3 * 80 && (cell & 255) === 42);
+    const column = star - 3 * 80 + 1;
+    const touching = [...Array(16).keys()].filter((y) => litIn(png, screen, 4, column, 7, y));
+    assert.ok(touching.length > 0, "the star reaches its eighth column");
+    for (const y of touching) {
+      assert.ok(!litIn(png, screen, 4, column, 8, y), `the star's ninth column, line ${y}`);
+    }
+    await page.close();
+  }
+  {
+    const { page } = await openProgram(chromium.browser, site.url, "kestrum");
+    await type(page, ["Enter"]);
+    await expectGolden(page, "kestrum", "title.txt");
+    const png = decodePng(await screenshot(page, "kestrum-frame", { readme: false }));
+    const screen = await page.evaluate(() => window.pccTest.screen());
+    // Row 2, column 1: the full block (219, cyan on black) is one of the range, so it fills
+    // all nine columns: the frame is a solid bar.
+    assert.equal(screen.cells[80], 219 | (3 << 8));
+    for (let y = 0; y < 16; ++y) {
+      assert.equal(png.pixel(7, 16 + y), 0x00aaaa, `block 219's eighth column, line ${y}`);
+      assert.equal(png.pixel(8, 16 + y), 0x00aaaa, `block 219's ninth column, line ${y}`);
+    }
+    await page.close();
+  }
+});
+
+test("the browser's own keys are kept from the browser while the screen has focus", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  const kept = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const keys = [{ key: "F1" }, { key: "F5" }, { key: "F10" }, { key: "F11" },
+                  { key: "w", ctrlKey: true }, { key: "Backspace" }, { key: "Tab" }];
+    return keys.map((init) => !canvas.dispatchEvent(
+      new KeyboardEvent("keydown", { ...init, bubbles: true, cancelable: true })));
+  });
+  assert.deepEqual(kept, [true, true, true, true, true, true, true]);
+  await page.close();
+});
+
+test("the on-screen key row types the keys a touch screen lacks", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  await page.click('#touch-keys button[data-key="F5"]');
+  await waitForScreen(page, (rows) => rows[0].includes("Filename= 3 Dirs"));
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+  await page.close();
+});
