@@ -130,6 +130,21 @@ test("lorrin opens a file dropped on the page", async () => {
   });
   const rows = await waitForScreen(page, (r) => r.some((row) => row.includes("Dropped on the page")));
   assert.ok(rows.some((row) => row.includes("second line")), rows.join("\n"));
+  // The viewer reads files of 90,000 bytes at most: one byte more is not copied.
+  const copied = await page.evaluate(async () => {
+    const chooser = document.getElementById("files");
+    const transfer = new DataTransfer();
+    transfer.items.add(new File(["x".repeat(90000)], "LIMIT.TXT"));
+    transfer.items.add(new File(["x".repeat(90001)], "BIGGER.TXT"));
+    chooser.files = transfer.files;
+    chooser.dispatchEvent(new Event("change"));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const exists = (name) => window.Module.FS.analyzePath("/C/" + name).exists;
+    return { limit: exists("LIMIT.TXT"), bigger: exists("BIGGER.TXT"),
+             note: document.getElementById("drive-note").textContent };
+  });
+  assert.deepEqual([copied.limit, copied.bigger], [true, false]);
+  assert.match(copied.note, /BIGGER\.TXT is larger than 90,000 bytes and was not copied/);
   await page.close();
 });
 
