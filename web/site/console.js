@@ -59,13 +59,15 @@
     const foreground = attribute & 15;
     const background = (attribute >> 4) & 7;
     if (!monochrome) return [PALETTE[foreground], PALETTE[background], false];
-    // As a monochrome adapter shows attributes: intensity, reverse video, underline (blue),
-    // and black on black not shown at all.
+    // The console's monochrome rule, as the adapter shows attributes: a dark text is not shown
+    // on black and is reverse video on white; everything else is light on black, bright with
+    // bit 3 and underlined for blue on black.
     const [normal, intense] = PHOSPHORS[displaySetting] || PHOSPHORS.green;
-    const lit = foreground >= 8 ? intense : normal;
-    if (background !== 0) return [0x000000, normal, false];
-    if ((foreground & 7) === 0) return [0x000000, 0x000000, false];
-    return [lit, 0x000000, (foreground & 7) === 1];
+    const dark = (foreground & 7) === 0;
+    if (dark && background === 7) return [0x000000, normal, false];
+    if (dark && background === 0) return [0x000000, 0x000000, false];
+    const underline = (foreground & 7) === 1 && background === 0;
+    return [foreground >= 8 ? intense : normal, 0x000000, underline];
   }
 
   function drawCell(index, blinkOn, cursorOn) {
@@ -151,8 +153,9 @@
   // The whole canvas at the largest whole multiple of 720 x 400 that fits the window.
   function fitScreen() {
     const room = document.getElementById("room");
+    const height = window.innerHeight - PAGE_ROOM_PX;
     const scale = Math.max(1, Math.floor(Math.min(room.clientWidth / SCREEN_WIDTH_PX,
-                                                  (window.innerHeight - PAGE_ROOM_PX) / SCREEN_HEIGHT_PX)));
+                                                  height / SCREEN_HEIGHT_PX)));
     canvas.style.width = SCREEN_WIDTH_PX * scale + "px";
     canvas.style.height = SCREEN_HEIGHT_PX * scale + "px";
   }
