@@ -22,7 +22,8 @@ try {
     const own = [`${name}.js`, `${name}.wasm`, `${name}.html`]
       .concat(name === "lorrin" ? ["lorrin.data"] : []);
     const size = own.reduce((sum, file) => sum + gzipped(file), 0);
-    console.log(`  ${name.padEnd(8)} ${kib(size).padStart(10)}   with the shared files ${kib(size + shared)}`);
+    console.log(`  ${name.padEnd(8)} ${kib(size).padStart(10)}   ` +
+                `with the shared files ${kib(size + shared)}`);
   }
 
   console.log("\nPage load to first screen (font read, cells drawn), median of 5 loads:");
@@ -67,7 +68,8 @@ try {
   }
 
   console.log("\nWhile a program waits for a key (3 s): its wake-ups, the page's processor time:");
-  for (const [name, note] of [["pozzly", "title, no cursor"], ["lorrin", "prompt, blinking cursor"]]) {
+  const waits = [["pozzly", "title, no cursor"], ["lorrin", "prompt, blinking cursor"]];
+  for (const [name, note] of waits) {
     const { page } = await openProgram(chromium.browser, site.url, name);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const session = await page.createCDPSession();

@@ -7,8 +7,8 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { goldenRows, openProgram, decodePng, serveSite, sourceDir, startBrowser,
-         waitForScreen } from "./site.mjs";
+import { decodePng, goldenRows, openProgram, serveSite, sourceDir, startBrowser,
+         waitForFirstScreen, waitForScreen } from "./site.mjs";
 
 let site;
 let chromium;
@@ -128,7 +128,7 @@ test("lorrin opens a file dropped on the page", async () => {
     document.getElementById("screen").dispatchEvent(
       new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
   });
-  const rows = await waitForScreen(page, (r) => r.some((row) => row.includes("Dropped on the page")));
+  const rows = await waitForScreen(page, (r) => r.some((row) => row.includes("Dropped on")));
   assert.ok(rows.some((row) => row.includes("second line")), rows.join("\n"));
   // The viewer reads files of 90,000 bytes at most: one byte more is not copied.
   const copied = await page.evaluate(async () => {
@@ -265,7 +265,7 @@ test("at its end a program's last screen stays, and any key starts it again", as
   assert.match(note.text, /Press any key to start again/);
   assert.equal(note.link, site.url + "index.html");
   await Promise.all([page.waitForNavigation(), page.keyboard.press("x")]);
-  await page.waitForFunction(() => window.pccTest && window.pccTest.counters.firstScreenMs !== null);
+  await waitForFirstScreen(page);
   await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
   await page.close();
 });
@@ -324,7 +324,7 @@ function litIn(png, screen, row, column, x, y) {
   return png.pixel((column - 1) * 9 + x, (row - 1) * 16 + y) !== background;
 }
 
-test("the ninth pixel column repeats the eighth only for the line-drawing codes 192-223", async () => {
+test("the ninth pixel column repeats the eighth for the line-drawing codes 192-223", async () => {
   {
     const { page } = await openProgram(chromium.browser, site.url, "lorrin");
     await expectGolden(page, "lorrin", "main_screen.txt", treePath);

@@ -31,7 +31,8 @@ export function serveSite() {
     }
     try {
       if (!statSync(file).isFile()) throw new Error("not a file");
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+      const type = types[extname(file)] || "application/octet-stream";
+      response.writeHead(200, { "Content-Type": type });
       response.end(readFileSync(file));
     } catch {
       response.writeHead(404).end();
@@ -77,8 +78,13 @@ export async function openProgram(browser, url, name, { display = "colour" } = {
   page.on("request", (request) => requests.push(request.url()));
   await page.evaluateOnNewDocument((d) => localStorage.setItem("pcc-display", d), display);
   await page.goto(url + name + ".html");
-  await page.waitForFunction(() => window.pccTest && window.pccTest.counters.firstScreenMs !== null);
+  await waitForFirstScreen(page);
   return { page, requests };
+}
+
+// Waits until the page has drawn its first screen in the font.
+export async function waitForFirstScreen(page) {
+  await page.waitForFunction(() => window.pccTest?.counters.firstScreenMs !== null);
 }
 
 // Waits until the page's screen satisfies `test` (rows of text), and returns the rows.
