@@ -386,3 +386,16 @@ test("the on-screen key row types the keys a touch screen lacks", async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
   await page.close();
 });
+
+test("with the bowling game's Caps Lock on, Shift gives lower case as on the PC", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "tembrel");
+  await expectGolden(page, "tembrel", "question_40.txt");
+  await type(page, ["1"]);
+  await page.keyboard.type("a");
+  await page.keyboard.down("Shift");
+  await page.keyboard.type("B");
+  await page.keyboard.up("Shift");
+  const rows = await waitForScreen(page, (r) => r.some((row) => row.includes("Ab")));
+  assert.ok(!rows.some((row) => row.includes("AB") || row.includes("aB")), rows.join("\n"));
+  await page.close();
+});

@@ -23,6 +23,9 @@ class BrowserHost final : public Host {
   [[nodiscard]] Duration time_since_midnight() override;
   [[nodiscard]] int display_adapter() override { return monochrome_ ? 1 : 7; }
   [[nodiscard]] SoundPlayer& sound() override { return sound_; }
+  // The page reads Shift and the keyboard's own Caps Lock from each key event and sends a
+  // letter as a PC keyboard makes it, so the console's Caps Lock can swap it as the PC does.
+  [[nodiscard]] bool reports_shift_apart() override { return true; }
   void shut_down(const Screen& final_screen) override;
 
  private:
