@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace console {
 
@@ -30,25 +33,69 @@ void strip_trailing_zeros(Decimal& decimal) {
   while (!decimal.digits.empty() && decimal.digits.back() == '0') decimal.digits.pop_back();
 }
 
-// The exact decimal expansion of |value| (finite). A double has at most 767 significant decimal
-// digits, so asking std::to_chars for 780 makes the result exact rather than rounded.
+// A whole number in base 10^9 limbs, least significant first: enough arithmetic for the exact
+// decimal expansion of a double, which the standard library of every toolchain we build with
+// cannot give (not all of them have a floating-point std::to_chars).
+class BigWhole {
+ public:
+  explicit BigWhole(std::uint64_t value) {
+    do {
+      limbs_.push_back(static_cast<std::uint32_t>(value % limb_base));
+      value /= limb_base;
+    } while (value != 0);
+  }
+
+  // factor < 2^32, so a limb times it plus the carry stays below 2^64.
+  void multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product % limb_base);
+      carry = product / limb_base;
+    }
+    while (carry != 0) {
+      limbs_.push_back(static_cast<std::uint32_t>(carry % limb_base));
+      carry /= limb_base;
+    }
+  }
+
+  [[nodiscard]] std::string digits() const {
+    std::string text = std::to_string(limbs_.back());
+    for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
+      const std::string part = std::to_string(*limb);
+      text.append(9 - part.size(), '0');
+      text += part;
+    }
+    return text;
+  }
+
+ private:
+  static constexpr std::uint64_t limb_base = 1'000'000'000;
+  std::vector<std::uint32_t> limbs_;
+};
+
+// The exact decimal expansion of |value| (finite). |value| is m x 2^e with a whole m below
+// 2^53: for e >= 0 that is a whole number; for e < 0 it is m x 5^-e shifted -e decimal places.
 Decimal exact_decimal(double value) {
   Decimal result;
   value = std::fabs(value);
   if (value == 0) return result;
-  constexpr int exact_precision = 780;
-  std::array<char, exact_precision + 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific, exact_precision);
-  (void)error;  // the buffer always holds the text
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  const std::size_t e_position = text.find('e');
-  result.digits.reserve(exact_precision + 1);
-  for (const char c : text.substr(0, e_position)) {
-    if (c != '.') result.digits.push_back(c);
+  constexpr int mantissa_bits = std::numeric_limits<double>::digits;
+  int binary_exponent = 0;
+  const double fraction = std::frexp(value, &binary_exponent);
+  BigWhole whole(static_cast<std::uint64_t>(std::ldexp(fraction, mantissa_bits)));
+  int twos = binary_exponent - mantissa_bits;
+  const int decimal_shift = twos < 0 ? twos : 0;
+  // Powers in steps that keep the factor below 2^32: 2^31 and 5^13.
+  for (; twos >= 31; twos -= 31) whole.multiply(std::uint32_t{1} << 31);
+  if (twos > 0) whole.multiply(std::uint32_t{1} << twos);
+  for (int fives = -decimal_shift; fives > 0; fives -= 13) {
+    std::uint32_t factor = 1;
+    for (int i = 0; i < std::min(fives, 13); ++i) factor *= 5;
+    whole.multiply(factor);
   }
-  std::from_chars(text.data() + e_position + 1 + (text[e_position + 1] == '+' ? 1 : 0),
-                  text.data() + text.size(), result.exponent);
+  result.digits = whole.digits();
+  result.exponent = static_cast<int>(result.digits.size()) - 1 + decimal_shift;
   strip_trailing_zeros(result);
   return result;
 }

@@ -1,10 +1,10 @@
 // Keys, function-key events, pauses, the clock and random numbers.
 #include "console/keyboard.h"
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "console_state.h"
 #include "failure.h"
@@ -179,7 +179,10 @@ float random_unit() {
 
 void seed_random(double seed) {
   begin_operation();
-  const auto bits = std::bit_cast<std::uint64_t>(seed);
+  // The seed's bit pattern, copied: std::bit_cast is missing from older standard libraries.
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
   const auto word = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFFU);
   std::uint32_t& s = state().random_state;
   s = (s & 0xFFU) | (word << 8);

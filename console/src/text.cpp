@@ -1,8 +1,10 @@
 #include "console/text.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "console/format.h"
 #include "failure.h"
@@ -68,8 +70,10 @@ ScannedNumber scan_decimal(std::string_view text, std::size_t pos) {
     negative = text[pos] == '-';
     ++pos;
   }
-  // The number in the form from_chars reads: mantissa digits, point, "e", exponent.
+  // The number in the form strtod reads in every locale: the digits without the point, then
+  // "e" and the exponent that puts the point back.
   std::string normal;
+  long long fraction_digits = 0;
   bool point = false;
   bool digits = false;
   // The power of ten of the first significant digit, before the written exponent: whether a
@@ -90,40 +94,45 @@ ScannedNumber scan_decimal(std::string_view text, std::size_t pos) {
       }
     } else if (c == '.' && !point) {
       point = true;
+      continue;
     } else {
       break;
     }
     normal += c;
+    if (point) ++fraction_digits;
   }
   if (!digits) return result;
   long long written_exponent = 0;
   if (pos < text.size() && (upper(text[pos]) == 'E' || upper(text[pos]) == 'D')) {
     std::size_t exponent_pos = pos + 1;
-    std::string exponent = "e";
     bool negative_exponent = false;
     if (exponent_pos < text.size() && (text[exponent_pos] == '+' || text[exponent_pos] == '-')) {
       negative_exponent = text[exponent_pos] == '-';
-      exponent += text[exponent_pos];
       ++exponent_pos;
     }
     // Only an exponent with digits belongs to the number.
     if (exponent_pos < text.size() && is_digit(text[exponent_pos])) {
       for (; exponent_pos < text.size() && is_digit(text[exponent_pos]); ++exponent_pos) {
-        exponent += text[exponent_pos];
         // Far beyond any double either way; kept there so that it cannot overflow.
         if (written_exponent < exponent_limit) {
           written_exponent = written_exponent * 10 + (text[exponent_pos] - '0');
         }
       }
       if (negative_exponent) written_exponent = -written_exponent;
-      normal += exponent;
       pos = exponent_pos;
     }
   }
-  const auto [end, error] =
-      std::from_chars(normal.data(), normal.data() + normal.size(), result.value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
+  normal += 'e';
+  normal += std::to_string(written_exponent - fraction_digits);
+  // errno is the caller's: what it held (a failed write not yet reported) stays.
+  const int caller_errno = errno;
+  errno = 0;
+  result.value = std::strtod(normal.c_str(), nullptr);
+  const bool out_of_range = errno == ERANGE;
+  errno = caller_errno;
+  // strtod also reports a subnormal result as out of range; only an overflow to infinity or an
+  // underflow to zero is one here.
+  if (out_of_range && (result.value == 0 || std::isinf(result.value))) {
     // Out of range is either above the largest double or below the smallest one.
     result.value =
         leading_power + written_exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;

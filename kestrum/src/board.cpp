@@ -101,7 +101,10 @@ void place_submarine(DepthChargeGame& game) {
     const int discards = clock_seconds() * 10;
     for (int i = 0; i < discards; ++i) (void)console::random_unit();
     centre_quadrant = whole_part(console::random_unit() * static_cast<float>(quadrant_count));
-    if (std::ranges::find(inner_quadrants, centre_quadrant) != inner_quadrants.end()) break;
+    if (std::find(inner_quadrants.begin(), inner_quadrants.end(), centre_quadrant) !=
+        inner_quadrants.end()) {
+      break;
+    }
   }
   const int centre = whole_part(console::random_unit() * 3.0f) * quadrant_count + centre_quadrant;
   const double seconds = clock_seconds();
@@ -122,7 +125,8 @@ bool resolve_charge(DepthChargeGame& game) {
       break;
     }
   }
-  return std::ranges::all_of(game.submarine_cells, [](int entry) { return entry == hit_entry; });
+  return std::all_of(game.submarine_cells.begin(), game.submarine_cells.end(),
+                     [](int entry) { return entry == hit_entry; });
 }
 
 }  // namespace kestrum
