@@ -95,7 +95,8 @@ void edit_field(std::string_view initial_text, int text_attribute, int overwrite
   if (p == 0) p = std::max(field.first_filled(), 1);
   p = std::clamp(p, 1, width + 1);
   bool insert = (console::keyboard_locks() & shift_state::insert) != 0;
-  const BreakIgnored break_ignored;
+  // Ctrl+C (Ctrl+Break) is a key while the wait lasts.
+  const console::BreakTrap break_trapped;
 
   KeyPress key;
   for (;;) {
