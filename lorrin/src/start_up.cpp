@@ -90,6 +90,9 @@ void draw_main_screen(const ViewerState& state) {
 }
 
 [[noreturn]] void run_viewer(std::string_view command_tail) {
+  // Ctrl+C is a key wherever the viewer reads keys (its lists, questions and message waits too):
+  // the program ends only through leave_viewer.
+  const console::BreakTrap break_trapped;
   ViewerState state;
   if (system_version() < 210) {
     console::clear_screen();
