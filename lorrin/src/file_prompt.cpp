@@ -74,6 +74,7 @@ Step validate_spec(ViewerState& state) {
     state.error_message = "DRIVE NOT READY";
     return Step::show_error;
   }
+  follow_current_directory(state);
   if (file_exists(state.file_spec) == 0) {
     state.error_message = "FILE NOT FOUND";
     return Step::show_error;

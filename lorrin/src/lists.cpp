@@ -133,6 +133,7 @@ Step browse_directories(ViewerState& state) {
     state.error_message = "DRIVE NOT READY";
     return Step::show_error;
   }
+  follow_current_directory(state);
   const int n = count_subdirectories("*.*");
   const int m = n + 3;
   StringList list = list_for("*.*", n);

@@ -1,6 +1,7 @@
 // Start-up, each pass of the main loop, the main screen and the end of the program.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -174,6 +175,14 @@ void show_path_line(const ViewerState& state) {
   clear_area(path_row, path_column, path_row, path_shown_width, state.palette.panel_fill);
   fast_print(fit_text(state.current_drive + state.current_directory, path_shown_width), 0, path_row,
              path_column, state.palette.field_text);
+}
+
+void follow_current_directory(ViewerState& state) {
+  std::string directory = directory_of_drive("");
+  upper_case_in_place(directory);
+  if (directory == state.current_directory) return;
+  state.current_directory = std::move(directory);
+  show_path_line(state);
 }
 
 [[noreturn]] void leave_viewer(ViewerState& state) {

@@ -96,6 +96,10 @@ void clear_area(int top, int left, int bottom, int width, std::uint8_t colour);
 void show_free_bytes(ViewerState& state, std::int64_t n);
 // The current drive and directory on the path line, erased first as far as a path can reach.
 void show_path_line(const ViewerState& state);
+// The current directory read again, and the path line redrawn when it has changed: a directory
+// removed from outside gives way to the nearest one above it, and what the viewer shows and does
+// next (a list, "..") is about the directory really in use.
+void follow_current_directory(ViewerState& state);
 [[nodiscard]] Step start_pass(ViewerState& state);
 [[nodiscard]] Step edit_file_spec(ViewerState& state);
 [[nodiscard]] Step validate_spec(ViewerState& state);

@@ -279,6 +279,38 @@ TEST_F(Lists, ADirectoryRemovedFromOutsideGivesWayToItsParent) {
   EXPECT_EQ(std::filesystem::current_path(), root_);
 }
 
+// The viewer's directory removed from outside: the services move up to the nearest directory
+// that still exists, and the path line follows at once, so ".." is the parent of the one shown.
+TEST_F(Lists, ThePathLineFollowsTheDirectoryInUseWhenItsOwnIsRemoved) {
+  make_directory("Gone/Inner");
+  make_directory("Gone/Other");
+  std::filesystem::current_path(root_ / "Gone" / "Inner");
+  host_.then([this](const console::Screen&) { std::filesystem::remove(root_ / "Gone" / "Inner"); });
+  key(f5);
+  const console::Screen& list = shot();
+  type("\ry");  // ".."
+  const console::Screen& parent = shot();
+  type("\x1b");
+  run();
+  EXPECT_TRUE(text_at(list, 7, 5, path_line("Gone") + " "));
+  EXPECT_TRUE(text_at(list, 9, 7, "..  "));
+  EXPECT_TRUE(text_at(list, 12, 7, "OTHER "));
+  EXPECT_TRUE(text_at(parent, 7, 5, path_line("") + " "));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
+TEST_F(Lists, APatternListsTheDirectoryInUseUnderItsOwnPathWhenTwoLevelsAreRemoved) {
+  make_directory("Gone/Inner");
+  std::filesystem::current_path(root_ / "Gone" / "Inner");
+  host_.then([this](const console::Screen&) { std::filesystem::remove_all(root_ / "Gone"); });
+  answer_prompt("*.*");
+  const console::Screen& list = shot();
+  type("\x1b\x1b");
+  run();
+  EXPECT_TRUE(text_at(list, 7, 5, path_line("") + " "));
+  EXPECT_TRUE(text_at(list, 9, 7, "9lives.txt   "));
+}
+
 TEST_F(Lists, SixtyOneEntriesShiftByOneColumn) {
   for (int i = 0; i < 61; ++i) {
     write_file("many/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt", "x\r\n");
