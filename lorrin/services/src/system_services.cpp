@@ -73,6 +73,13 @@ std::string parent_in_root(const std::string& directory) {
   return slash == 0 ? std::string("/") : directory.substr(0, slash);
 }
 
+// What the link at `path` leads to: other when it leads out of the drive root or nowhere.
+Kind kind_of_link(const std::string& path) {
+  struct stat st {};
+  if (!contained(path) || stat(path.c_str(), &st) != 0) return Kind::other;
+  return kind_of(st);
+}
+
 // The kind of `name` in the open directory `dir` (whose path is `directory`), following links;
 // other when it cannot be told (a broken link, a loop of links, no permission) or when a link
 // leads out of the drive root.
@@ -80,9 +87,15 @@ Kind kind_in(int dir, const std::string& directory, const char* name) {
   struct stat st {};
   if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::other;
   if (!S_ISLNK(st.st_mode)) return kind_of(st);
-  if (!contained(join(directory, name))) return Kind::other;
-  if (fstatat(dir, name, &st, 0) != 0) return Kind::other;
-  return kind_of(st);
+  return kind_of_link(join(directory, name));
+}
+
+// The same for the entry at `path` (in a directory inside the drive root).
+Kind kind_of_path(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return Kind::other;
+  if (!S_ISLNK(st.st_mode)) return kind_of(st);
+  return kind_of_link(path);
 }
 
 // The entries of a directory (an absolute path inside the drive root) but "." and "..", in
@@ -135,16 +148,22 @@ std::optional<std::string> resolve_name(const std::string& directory, std::strin
     return std::string(typed);
   }
   const auto entries = read_directory(directory);
-  if (!entries) return std::nullopt;
-  const std::string typed_folded = folded(typed);
   const DirectoryEntry* by_case = nullptr;
-  for (const DirectoryEntry& e : *entries) {
-    if (!kind_fits(e.kind, wanted)) continue;
-    if (e.shown == typed) return e.real;
-    if (by_case == nullptr && folded(e.shown) == typed_folded) by_case = &e;
+  if (entries) {
+    const std::string typed_folded = folded(typed);
+    for (const DirectoryEntry& e : *entries) {
+      if (!kind_fits(e.kind, wanted)) continue;
+      if (e.shown == typed) return e.real;
+      if (by_case == nullptr && folded(e.shown) == typed_folded) by_case = &e;
+    }
   }
-  if (by_case == nullptr) return std::nullopt;
-  return by_case->real;
+  if (by_case != nullptr) return by_case->real;
+  // A trailing dot names the name without an extension ("noext." is noext).
+  const std::string_view base = typed.substr(0, typed.size() - 1);
+  if (typed.size() >= 2 && typed.back() == '.' && base.find('.') == std::string_view::npos) {
+    return resolve_name(directory, base, wanted);
+  }
+  return std::nullopt;
 }
 
 // A typed path cut into its real directory and its last part (still as typed).
@@ -201,8 +220,6 @@ std::optional<TypedPath> split_path(std::string_view path) {
 std::vector<DirectoryEntry> search(std::string_view pattern, Kind kind) {
   const auto path = split_path(pattern);
   if (!path || path->last.empty()) return {};
-  const auto entries = read_directory(path->directory);
-  if (!entries) return {};
   const auto listed = [kind](const DirectoryEntry& e) {
     // Names beginning with "." are hidden: hidden files are found, hidden directories are not
     // plain subdirectories.
@@ -210,17 +227,20 @@ std::vector<DirectoryEntry> search(std::string_view pattern, Kind kind) {
   };
   std::vector<DirectoryEntry> found;
   if (has_wildcards(path->last)) {
+    const auto entries = read_directory(path->directory);
+    if (!entries) return {};
     const std::string wanted = folded(path->last);
     for (const DirectoryEntry& e : *entries) {
       if (listed(e) && pattern_matches(wanted, folded(e.shown))) found.push_back(e);
     }
     return found;
   }
+  // A name without wildcards needs no listing: it is found in a directory that may be entered
+  // but not read too.
   const auto real = resolve_name(path->directory, path->last, kind);
-  if (!real) return {};
-  for (const DirectoryEntry& e : *entries) {
-    if (e.real == *real && listed(e)) found.push_back(e);
-  }
+  if (!real || *real == "." || *real == "..") return {};
+  const DirectoryEntry entry{*real, shown_name(*real), kind_of_path(join(path->directory, *real))};
+  if (listed(entry)) found.push_back(entry);
   return found;
 }
 

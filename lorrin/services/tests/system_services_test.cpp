@@ -176,6 +176,55 @@ TEST_F(FileTree, TypedNamesMatchWithoutCaseAndAnExactNameWins) {
   EXPECT_EQ(file_exists("nowhere\\readme.txt"), 0);
 }
 
+// A typed name that ends in a dot names the file without an extension, as "noext*." and "*."
+// already match it; a name with an extension is not found by a dot after it.
+TEST_F(FileTree, ATrailingDotNamesTheFileWithoutAnExtension) {
+  for (const char* typed : {"noext.", "NOEXT.", "C:noext.", "docs.\\inner.txt"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(file_exists(typed), -1);
+    EXPECT_EQ(count_files(typed), 1);
+    EXPECT_TRUE(open_text_file(typed).has_value());
+  }
+  StringList list = blank_list("noext.", 1);
+  list_files(list);
+  EXPECT_EQ(list[1].real_name, "noext");
+  for (const char* typed : {"data.csv.", "noext..", "data."}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(file_exists(typed), 0);
+    EXPECT_FALSE(open_text_file(typed).has_value());
+  }
+  // A real name that ends in a dot is still its own.
+  write_file(root_ / "odd.", "odd");
+  StringList odd = blank_list("odd.", 1);
+  list_files(odd);
+  EXPECT_EQ(odd[1].real_name, "odd.");
+}
+
+// A directory that may be entered but not read (mode 711): its listing is refused, but a file
+// named exactly is found and opened.
+TEST_F(FileTree, AFileNamedExactlyInADirectoryThatCannotBeRead) {
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::create_directory(root_ / "Drop");
+  write_file(root_ / "Drop" / "Known.txt", "known");
+  fs::permissions(root_ / "Drop" / "Known.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(root_ / "Drop",
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const UnprivilegedResult result = run_unprivileged([] {
+    std::string out = std::to_string(count_files("Drop\\*.*"));
+    out += " " + std::to_string(file_exists("Drop\\Known.txt"));
+    out += " " + std::to_string(count_files("Drop\\Known.txt"));
+    out += open_text_file("Drop\\Known.txt") ? " opened" : " refused";
+    out += " " + std::to_string(file_exists("Drop\\known.txt"));  // needs the listing
+    if (chdir("Drop") != 0) return out + " no chdir";
+    out += " " + std::to_string(file_exists("Known.txt"));
+    out += open_text_file("Known.txt") ? " opened" : " refused";
+    return out;
+  });
+  ASSERT_TRUE(result.output.has_value()) << result.error;
+  EXPECT_EQ(*result.output, "0 -1 1 opened 0 -1 opened");
+}
+
 TEST_F(FileTree, ListShowsNamesInTwelveCellsAndKeepsTheRealOnes) {
   StringList list = blank_list("*.*", 11);
   list_files(list);
