@@ -1,7 +1,11 @@
 // The file list of a pattern and the directory and drive list on a temporary tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "console/keyboard.h"
@@ -309,6 +313,45 @@ TEST_F(Lists, APatternListsTheDirectoryInUseUnderItsOwnPathWhenTwoLevelsAreRemov
   run();
   EXPECT_TRUE(text_at(list, 7, 5, path_line("") + " "));
   EXPECT_TRUE(text_at(list, 9, 7, "9lives.txt   "));
+}
+
+// Started in a directory whose absolute path is longer than 4,096 bytes: files are found,
+// directories listed and ".." moves, as anywhere else.
+TEST_F(Lists, ADeepStartWorksLikeAnyOther) {
+  const std::string level(250, 'd');
+  struct RemoveDeep {  // too deep for the fixture's removal
+    std::filesystem::path root;
+    std::string first;
+    ~RemoveDeep() {
+      if (chdir(root.c_str()) == 0) (void)std::system(("rm -rf -- " + first).c_str());
+    }
+  } remove_deep{root_, level};
+  for (int i = 0; i < 18; ++i) {
+    ASSERT_EQ(mkdir(level.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(level.c_str()), 0);
+  }
+  ASSERT_EQ(mkdir("Down", 0755), 0);
+  std::ofstream("deep.txt") << "deep line\r\n";
+  answer_prompt("*.*");
+  const console::Screen& files = shot();
+  type("\r");
+  const console::Screen& shown = shot();
+  type("\x1b");
+  key(f5);
+  const console::Screen& dirs = shot();
+  type("\ry");  // ".."
+  const console::Screen& up = shot();
+  type("\x1b");
+  run();
+  EXPECT_TRUE(text_at(files, 1, 47, " 1 Files"));
+  EXPECT_TRUE(text_at(files, 9, 7, "deep.txt "));
+  EXPECT_TRUE(text_at(shown, 2, 1, "deep line "));
+  EXPECT_TRUE(text_at(dirs, 1, 47, " 4 Dirs"));
+  EXPECT_TRUE(text_at(dirs, 12, 7, "DOWN "));
+  EXPECT_TRUE(text_at(up, 7, 72, "DDDD    "));  // the end of the path, one level up
+  EXPECT_EQ(std::filesystem::current_path().filename().string(), level);
+  std::string below = std::filesystem::current_path().string().substr(root_.string().size());
+  EXPECT_EQ(below.size(), 17 * (level.size() + 1));
 }
 
 TEST_F(Lists, SixtyOneEntriesShiftByOneColumn) {

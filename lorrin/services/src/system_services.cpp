@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -56,8 +57,59 @@ bool inside_root(std::string_view path) {
   return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '/');
 }
 
-// `path` without links, "." or ".." parts, when it exists and lies inside the drive root.
+std::optional<std::string> read_working_directory(bool& removed);
+
+// The number of names in a path ("/" has none).
+std::size_t names_in(std::string_view path) {
+  std::size_t names = 0;
+  bool in_name = false;
+  for (const char c : path) {
+    if (c != '/' && !in_name) ++names;
+    in_name = c != '/';
+  }
+  return names;
+}
+
+// A path the system takes for the absolute path `absolute`: the path itself, or, when it is too
+// long for one call (the current directory lies deeper than PATH_MAX), the same place in steps
+// from the current directory, which the system knows by its handle.
+std::string system_path(const std::string& absolute) {
+  if (absolute.size() < PATH_MAX) return absolute;
+  bool removed = false;
+  const auto current = read_working_directory(removed);
+  if (!current) return absolute;
+  const std::string& here = *current;
+  // The longest run of whole names that both paths begin with.
+  std::size_t common = 0;
+  const std::size_t shorter = std::min(here.size(), absolute.size());
+  for (std::size_t i = 0;; ++i) {
+    const bool here_ends = i == here.size() || here[i] == '/';
+    const bool there_ends = i == absolute.size() || absolute[i] == '/';
+    if (here_ends && there_ends) common = i;
+    if (i == shorter || here[i] != absolute[i]) break;
+  }
+  std::string steps;
+  for (std::size_t up = names_in(std::string_view(here).substr(common)); up > 0; --up) {
+    steps += "../";
+  }
+  std::string_view rest = std::string_view(absolute).substr(common);
+  while (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+  steps += rest;
+  if (steps.empty()) return ".";
+  if (steps.back() == '/') steps.pop_back();
+  return steps;
+}
+
+// `path` without links, "." or ".." parts, when it exists and lies inside the drive root. A
+// path too long for the system to resolve is a real entry of a directory without links (the
+// callers join one listed name to such a directory); a link there is not followed.
 std::optional<std::string> contained(const std::string& path) {
+  if (path.size() >= PATH_MAX) {
+    struct stat st {};
+    if (lstat(system_path(path).c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return std::nullopt;
+    if (!inside_root(path)) return std::nullopt;
+    return path;
+  }
   char* resolved = realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return std::nullopt;
   std::string canonical(resolved);
@@ -76,7 +128,7 @@ std::string parent_in_root(const std::string& directory) {
 // What the link at `path` leads to: other when it leads out of the drive root or nowhere.
 Kind kind_of_link(const std::string& path) {
   struct stat st {};
-  if (!contained(path) || stat(path.c_str(), &st) != 0) return Kind::other;
+  if (!contained(path) || stat(system_path(path).c_str(), &st) != 0) return Kind::other;
   return kind_of(st);
 }
 
@@ -93,7 +145,7 @@ Kind kind_in(int dir, const std::string& directory, const char* name) {
 // The same for the entry at `path` (in a directory inside the drive root).
 Kind kind_of_path(const std::string& path) {
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return Kind::other;
+  if (lstat(system_path(path).c_str(), &st) != 0) return Kind::other;
   if (!S_ISLNK(st.st_mode)) return kind_of(st);
   return kind_of_link(path);
 }
@@ -101,7 +153,7 @@ Kind kind_of_path(const std::string& path) {
 // The entries of a directory (an absolute path inside the drive root) but "." and "..", in
 // ascending order of their real names; nothing when it cannot be read.
 std::optional<std::vector<DirectoryEntry>> read_directory(const std::string& directory) {
-  DIR* dir = opendir(directory.c_str());
+  DIR* dir = opendir(system_path(directory).c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirectoryEntry> entries;
   const int fd = dirfd(dir);
@@ -144,7 +196,8 @@ std::optional<std::string> resolve_name(const std::string& directory, std::strin
     return wanted != Kind::file ? std::optional<std::string>(typed) : std::nullopt;
   }
   struct stat st {};
-  if (stat(join(directory, typed).c_str(), &st) == 0 && kind_fits(kind_of(st), wanted)) {
+  if (stat(system_path(join(directory, typed)).c_str(), &st) == 0 &&
+      kind_fits(kind_of(st), wanted)) {
     return std::string(typed);
   }
   const auto entries = read_directory(directory);
@@ -388,7 +441,7 @@ void change_directory(std::string_view path) {
   if (!target) return;
   // A directory that cannot be entered leaves the current one as it was; the path line shows
   // which one that is.
-  if (chdir(target->c_str()) != 0) return;
+  if (chdir(system_path(*target).c_str()) != 0) return;
 }
 
 void set_current_drive(std::string_view drive) {
@@ -571,11 +624,12 @@ bool opened_inside_root(int fd) {
 std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& real) {
   if (!real) return std::nullopt;
   struct stat st {};
-  if (stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const std::string at = system_path(*real);
+  if (stat(at.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // Non-blocking, so that a FIFO swapped in since the look above cannot hang the open; it is
   // refused by the second look, at the opened file itself. The path has no links left: one
   // put in its place since is not followed.
-  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = open(at.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !opened_inside_root(fd)) {
     close(fd);
@@ -621,8 +675,10 @@ std::optional<TextFile> open_listed_file(std::string_view directory, std::string
 void change_to_listed_directory(std::string_view real_name) {
   const auto target = listed_path("", real_name);
   struct stat st {};
-  if (!target || stat(target->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  if (chdir(target->c_str()) != 0) return;
+  if (!target) return;
+  const std::string at = system_path(*target);
+  if (stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (chdir(at.c_str()) != 0) return;
 }
 
 std::optional<std::string> real_path_of(std::string_view path) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -495,6 +496,55 @@ TEST_F(FileTree, PathsLongerThanSixtyFourCharacters) {
   EXPECT_EQ(file_exists(typed), -1);
   change_directory(deep.string());
   EXPECT_EQ(current_directory(), deep.string());
+}
+
+// A current directory whose absolute path is longer than the system takes in one call
+// (4,096 bytes): the services work from the current directory, so it behaves like any other.
+TEST_F(FileTree, ACurrentDirectoryDeeperThanAPathCanName) {
+  fs::path deep = root_;
+  const std::string level(200, 'd');
+  // Too deep for the tree's own removal: the system's rm goes through it step by step.
+  struct RemoveDeep {
+    fs::path root;
+    std::string first;
+    ~RemoveDeep() {
+      if (chdir(root.c_str()) == 0) (void)std::system(("rm -rf -- " + first).c_str());
+    }
+  } remove_deep{root_, level};
+  // Made step by step from the directory before: the whole path is too long for one call.
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_EQ(mkdir(level.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(level.c_str()), 0);
+    deep /= level;
+  }
+  ASSERT_GT(deep.string().size(), 4096U);
+  write_file("Deep File.txt", "deep");
+  ASSERT_EQ(mkdir("Below", 0755), 0);
+  ASSERT_EQ(mkdir("Other", 0755), 0);
+  std::string shown = deep.string();
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  upper_case_in_place(shown);
+  EXPECT_EQ(drive_is_ready(""), -1);
+  EXPECT_EQ(directory_of_drive(""), shown);
+  EXPECT_EQ(count_files("*.*"), 1);
+  EXPECT_EQ(file_exists("deep file.txt"), -1);
+  EXPECT_TRUE(open_text_file("deep file.txt").has_value());
+  StringList files = blank_list("*.*", 1);
+  list_files(files);
+  EXPECT_EQ(files[1].real_name, "Deep File.txt");
+  EXPECT_TRUE(open_listed_file("", "Deep File.txt").has_value());
+  EXPECT_EQ(count_subdirectories("*.*"), 2);
+  StringList dirs = blank_list("*.*", 2);
+  list_subdirectories(dirs);
+  EXPECT_EQ(dirs[1].real_name, "Below");
+  change_to_listed_directory("Below");
+  EXPECT_EQ(directory_of_drive(""), shown + "\\BELOW");
+  change_directory("..\\other");
+  EXPECT_EQ(directory_of_drive(""), shown + "\\OTHER");
+  change_directory("..");
+  change_directory("..");
+  EXPECT_EQ(directory_of_drive(""), shown.substr(0, shown.size() - level.size() - 1));
+  EXPECT_EQ(file_exists(level + "\\deep file.txt"), -1);
 }
 
 TEST(FileNames, Patterns) {

@@ -10,7 +10,9 @@
 // differs only in case); the real names are what is opened and changed to. Patterns: "*" any
 // run of characters, "?" one character, "*.*" (or "name.*") also names without a dot. Names
 // are shown in code page 437 (UTF-8 decoded where the glyph table has the character, else "?").
-// Paths may be as long as the system allows; an empty one fails.
+// Paths may be as long as the system allows; an empty one fails. The current directory may lie
+// deeper than a path can name (PATH_MAX): the services then reach it and what lies near it in
+// steps from the current directory, but follow no link there.
 //
 // Nothing outside the drive root is ever listed, opened or changed to: paths are followed
 // through their links and ".." parts, ".." at the root stays at the root, and a link that leads
