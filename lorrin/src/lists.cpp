@@ -129,10 +129,7 @@ Step pick_file(ViewerState& state) {
 
 Step browse_directories(ViewerState& state) {
   select_floppy_letter(state, state.current_drive);
-  if (drive_is_ready("") == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
-  }
+  if (drive_is_ready("") == 0) return report(state, Message::drive_not_ready);
   follow_current_directory(state);
   const int n = count_subdirectories("*.*");
   const int m = n + 3;
@@ -203,17 +200,13 @@ Step browse_directories(ViewerState& state) {
   const std::string drive_choice = directory.empty() ? choice : "";
   point_floppy_at_choice(state, drive_choice);
   if (drive_is_ready(drive_to_test(state.current_drive, drive_choice)) == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
+    return report(state, Message::drive_not_ready);
   }
   if (is_drive_entry(drive_choice)) set_current_drive(drive_choice.substr(2, 1));
   state.current_drive = std::string(1, static_cast<char>(current_drive_code()));
   upper_case_in_place(state.current_drive);
   state.current_drive += ":";
-  if (drive_is_ready(state.current_drive) == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
-  }
+  if (drive_is_ready(state.current_drive) == 0) return report(state, Message::drive_not_ready);
   // Changing to a drive entry fails and changes nothing, so it is not tried: a directory of
   // that name must not be changed to instead.
   if (!directory.empty()) {

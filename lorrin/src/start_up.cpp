@@ -62,6 +62,10 @@ void clear_area(int top, int left, int bottom, int width, std::uint8_t colour) {
   for (int row = top; row <= bottom; ++row) fast_print(blanks, 0, row, left, colour);
 }
 
+void clear_whole_screen() {
+  clear_area(1, 1, 1, 2000, 0x00);
+}
+
 void show_free_bytes(ViewerState& state, std::int64_t n) {
   state.free_bytes_text = std::to_string(n) + "Mem";
   fast_print(state.free_bytes_text, 0, status_row, counter_field_column, state.palette.bar_text);
@@ -156,7 +160,7 @@ Step start_pass(ViewerState& state) {
   }
   state.current_directory = directory_of_drive("");
   upper_case_in_place(state.current_directory);
-  if (state.file_viewed) clear_area(1, 1, 1, 2000, 0x00);
+  if (state.file_viewed) clear_whole_screen();
   draw_main_screen(state);
 
   // The store's memory comes from the store's own system memory, which always has room for it,
