@@ -3,7 +3,9 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 

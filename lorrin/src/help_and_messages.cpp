@@ -3,6 +3,7 @@
 #include "console/sound.h"
 #include "help_text.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "console/text.h"
+#include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
 #include "lorrin/services/string_list.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 

@@ -8,7 +8,9 @@
 #include "console/sound.h"
 #include "help_text.h"
 #include "lorrin/lorrin.h"
+#include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 

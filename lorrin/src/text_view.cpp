@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/sound.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "text_lines.h"
 #include "viewer.h"

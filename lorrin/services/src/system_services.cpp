@@ -1,6 +1,7 @@
-// The viewer's system services: the drive C: on the drive root, directory searches by pattern,
-// the equipment list and its byte of system memory, the tick pause.
+// The viewer's system services on the POSIX file system: the drive C: on the drive root,
+// directory searches by pattern, opening files, the tick pause.
 #include "lorrin/services/system_services.h"
+#include "lorrin/services/string_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -353,38 +353,6 @@ std::optional<std::string> working_directory() {
   return std::nullopt;
 }
 
-// The BIOS data area from absolute address 0x400 on: the equipment word at 0x410 (two
-// diskette drives, 80-column colour, a coprocessor), 640 KiB at 0x413, the single-diskette
-// byte at 0x504.
-constexpr int bios_area_start = 0x400;
-constexpr int bios_area_size = 0x200;
-constexpr int equipment_word = 0x410;
-constexpr int memory_size_word = 0x413;
-
-std::array<std::uint8_t, bios_area_size> make_bios_area() {
-  std::array<std::uint8_t, bios_area_size> area{};
-  // Bit 0 diskettes present, bit 1 coprocessor, bits 4-5 video mode 2, bits 6-7 drives - 1.
-  const int equipment = 0x01 | 0x02 | 2 << 4 | (2 - 1) << 6;
-  area[equipment_word - bios_area_start] = static_cast<std::uint8_t>(equipment);
-  area[memory_size_word - bios_area_start] = 640 & 0xFF;
-  area[memory_size_word - bios_area_start + 1] = 640 >> 8;
-  return area;
-}
-
-std::array<std::uint8_t, bios_area_size>& bios_area() {
-  static std::array<std::uint8_t, bios_area_size> area = make_bios_area();
-  return area;
-}
-
-std::optional<std::size_t> bios_index(int segment, int offset) {
-  if (segment < 0 || segment > 0xFFFF || offset < 0 || offset > 0xFFFF) return std::nullopt;
-  const long address = static_cast<long>(segment) * 16 + offset;
-  if (address < bios_area_start || address >= bios_area_start + bios_area_size) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(address - bios_area_start);
-}
-
 }  // namespace
 
 bool set_drive_root(std::string_view directory) {
@@ -468,102 +436,6 @@ void list_files(StringList& list) {
 
 void list_subdirectories(StringList& list) {
   list_entries(list, Kind::directory);
-}
-
-namespace {
-
-template <typename Entry, typename Text>
-void sort_range(std::span<Entry> list, int first, int count, int descending, Text text) {
-  if (first < 0 || count <= 0 || static_cast<std::size_t>(first) >= list.size()) return;
-  const std::size_t end =
-      std::min(list.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-  const auto begin = list.begin() + first;
-  const auto stop = list.begin() + static_cast<std::ptrdiff_t>(end);
-  // std::string compares as unsigned characters, a shorter string first on an equal start.
-  if (descending == 0) {
-    std::sort(begin, stop, [&](const Entry& a, const Entry& b) { return text(a) < text(b); });
-  } else {
-    std::sort(begin, stop, [&](const Entry& a, const Entry& b) { return text(b) < text(a); });
-  }
-}
-
-}  // namespace
-
-void sort_strings(StringList& list, int first, int count, int descending) {
-  sort_range(std::span<ListEntry>(list), first, count, descending,
-             [](const ListEntry& e) -> const std::string& { return e.text; });
-}
-
-void sort_strings(std::span<std::string> list, int first, int count, int descending) {
-  sort_range(list, first, count, descending,
-             [](const std::string& s) -> const std::string& { return s; });
-}
-
-void upper_case_in_place(std::string& s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-void lower_case_in_place(std::string& s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
-std::string squeeze_blanks(std::string_view s) {
-  std::string out;
-  bool quoted = false;
-  for (const char c : s) {
-    if (c == '"') quoted = !quoted;
-    if (c != ' ' || quoted) out.push_back(c);
-  }
-  return out;
-}
-
-int count_occurrences(std::string_view text, std::string_view pattern) {
-  if (text.empty() || pattern.empty()) return 0;
-  int count = 0;
-  std::size_t at = 0;
-  while (at + pattern.size() <= text.size()) {
-    bool match = true;
-    for (std::size_t i = 0; i < pattern.size() && match; ++i) {
-      match = pattern[i] == '?' || pattern[i] == text[at + i];
-    }
-    if (match) {
-      ++count;
-      at += pattern.size();
-    } else {
-      ++at;
-    }
-  }
-  return count;
-}
-
-int peek_byte(int segment, int offset) {
-  const auto index = bios_index(segment, offset);
-  return index ? bios_area()[*index] : 0;
-}
-
-void poke_byte(int segment, int offset, int value) {
-  if (const auto index = bios_index(segment, offset)) {
-    bios_area()[*index] = static_cast<std::uint8_t>(value & 0xFF);
-  }
-}
-
-void read_equipment_flags(int& printers, int& game_port, int& serial_ports, int& diskette_drives,
-                          int& video_mode, int& memory_kb, int& coprocessor) {
-  const auto& area = bios_area();
-  const int word =
-      area[equipment_word - bios_area_start] | area[equipment_word - bios_area_start + 1] << 8;
-  printers = word >> 14 & 3;
-  game_port = word >> 12 & 1;
-  serial_ports = word >> 9 & 7;
-  diskette_drives = (word & 1) != 0 ? (word >> 6 & 3) + 1 : 0;
-  video_mode = word >> 4 & 3;
-  memory_kb =
-      area[memory_size_word - bios_area_start] | area[memory_size_word - bios_area_start + 1] << 8;
-  coprocessor = word >> 1 & 1;
 }
 
 void pause_seconds(int n) {

@@ -1,6 +1,6 @@
 // The system and file services on a temporary directory tree: drives, directories, listings
 // with mixed case, blanks, long and hidden names, things that are not files, opening files; the
-// string services; the emulated memory and the tick pause.
+// tick pause.
 #include "lorrin/services/system_services.h"
 
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "file_names.h"
+#include "lorrin/services/string_services.h"
 #include "services_fixture.h"
 #include "unprivileged.h"
 
@@ -588,82 +589,6 @@ TEST(FileNames, ShownInCodePage437) {
   EXPECT_EQ(shown_name("\xe4\xb8\xad.txt"), "?.txt");  // no glyph
   EXPECT_EQ(shown_name("bad\xff\xc3"), "bad??");
   EXPECT_EQ(shown_name("tab\there"), "tab\there");
-}
-
-TEST(StringServices, SortByUnsignedCodesShorterFirst) {
-  StringList list{{"pattern", ""}, {"b", "1"}, {"a ", "2"}, {"\x82", "3"},
-                  {"A", "4"},      {"a", "5"}, {"1", "6"},  {"ab", "7"}};
-  sort_strings(list, 1, 7, 0);
-  std::string order;
-  for (const ListEntry& e : list) order += e.real_name;
-  EXPECT_EQ(order, "6452713");
-  sort_strings(list, 1, 7, -1);
-  order.clear();
-  for (const ListEntry& e : list) order += e.real_name;
-  EXPECT_EQ(order, "3172546");
-  EXPECT_EQ(list[0].text, "pattern");
-}
-
-TEST(StringServices, SortOfPlainStringsAndRangesCutToTheList) {
-  std::vector<std::string> list{"z", "noext.txt    ", "noext        ", "1", "A"};
-  sort_strings(list, 1, 10, 0);
-  EXPECT_EQ(list, (std::vector<std::string>{"z", "1", "A", "noext        ", "noext.txt    "}));
-  sort_strings(list, 5, 3, 0);
-  sort_strings(list, -1, 3, 0);
-  EXPECT_EQ(list[0], "z");
-}
-
-TEST(StringServices, CaseConversions) {
-  std::string s = "Mixed Case 123 \x82\x90";
-  upper_case_in_place(s);
-  EXPECT_EQ(s, "MIXED CASE 123 \x82\x90");
-  lower_case_in_place(s);
-  EXPECT_EQ(s, "mixed case 123 \x82\x90");
-}
-
-TEST(StringServices, SqueezeBlanks) {
-  EXPECT_EQ(squeeze_blanks(" 12"), "12");
-  EXPECT_EQ(squeeze_blanks("readme.txt   "), "readme.txt");
-  EXPECT_EQ(squeeze_blanks("[-A-]            "), "[-A-]");
-  EXPECT_EQ(squeeze_blanks("a \"b c\" d"), "a\"b c\"d");
-  EXPECT_EQ(squeeze_blanks(""), "");
-}
-
-TEST(StringServices, CountOccurrences) {
-  EXPECT_EQ(count_occurrences("a\tb\tc\t", "\t"), 3);
-  EXPECT_EQ(count_occurrences("aaaa", "aa"), 2);
-  EXPECT_EQ(count_occurrences("aaa", "aa"), 1);
-  EXPECT_EQ(count_occurrences("abcaxcab", "a?c"), 2);
-  EXPECT_EQ(count_occurrences("", "a"), 0);
-  EXPECT_EQ(count_occurrences("abc", ""), 0);
-  EXPECT_EQ(count_occurrences("ab", "abc"), 0);
-}
-
-TEST(EmulatedMemory, SingleDisketteByteAndEquipmentList) {
-  EXPECT_EQ(peek_byte(0x50, 4), 0);
-  poke_byte(0x50, 4, 0x101);
-  EXPECT_EQ(peek_byte(0x50, 4), 1);
-  EXPECT_EQ(peek_byte(0, 0x504), 1);  // the same absolute address
-  poke_byte(0x50, 4, 0);
-  EXPECT_EQ(peek_byte(0x50, 4), 0);
-  poke_byte(0xB800, 0, 65);  // outside the emulated area: ignored
-  EXPECT_EQ(peek_byte(0xB800, 0), 0);
-  EXPECT_EQ(peek_byte(0x40, 0x13) | peek_byte(0x40, 0x14) << 8, 640);
-  int printers = -1;
-  int game_port = -1;
-  int serial = -1;
-  int diskettes = -1;
-  int video = -1;
-  int memory = -1;
-  int coprocessor = -1;
-  read_equipment_flags(printers, game_port, serial, diskettes, video, memory, coprocessor);
-  EXPECT_EQ(printers, 0);
-  EXPECT_EQ(game_port, 0);
-  EXPECT_EQ(serial, 0);
-  EXPECT_EQ(diskettes, 2);
-  EXPECT_EQ(video, 2);
-  EXPECT_EQ(memory, 640);
-  EXPECT_EQ(coprocessor, 1);
 }
 
 TEST(PauseSeconds, TicksOnTheConsoleClock) {
