@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -86,35 +84,6 @@ std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The parent pid of a process, from /proc; -1 when it has gone.
-int parent_of(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return -1;
-  const auto close_paren = line.rfind(')');
-  if (close_paren == std::string::npos) return -1;
-  std::istringstream fields(line.substr(close_paren + 2));
-  char state = 0;
-  int ppid = -1;
-  fields >> state >> ppid;
-  return ppid;
-}
-
-// The child of `parent` (the program under the wrapper shell); 0 when none comes.
-int child_of(int parent) {
-  const auto end = std::chrono::steady_clock::now() + TmuxSession::patience;
-  for (;;) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      const int pid = std::atoi(name.c_str());
-      if (parent_of(pid) == parent) return pid;
-    }
-    if (std::chrono::steady_clock::now() >= end) return 0;
-    std::this_thread::sleep_for(10ms);
-  }
-}
-
 class SignalEndToEnd : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -152,7 +121,7 @@ TEST_P(SignalEndToEnd, ExitsWith128PlusTheSignalAndRestoresTheTerminal) {
               std::string(c.place.program) + " " + errors.string() + " " + status.string());
   const int wrapper = session.program_pid();
   ASSERT_GT(wrapper, 0);
-  const int pid = child_of(wrapper);
+  const int pid = TmuxSession::child_of(wrapper);
   ASSERT_GT(pid, 0);
 
   long long read_before = 0;

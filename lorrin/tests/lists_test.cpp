@@ -1,15 +1,14 @@
 // The file list of a pattern and the directory and drive list on a temporary tree.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "console/keyboard.h"
 #include "console/screen_expect.h"
+#include "deep_directory.h"
 #include "lorrin/services/system_services.h"
 #include "viewer_fixture.h"
 
@@ -21,6 +20,7 @@ using console::scan::f5;
 using console::scan::right;
 using console::testing::attribute_at;
 using console::testing::text_at;
+using lorrin::testing::DeepDirectory;
 
 class Lists : public ViewerTest {
  protected:
@@ -319,17 +319,8 @@ TEST_F(Lists, APatternListsTheDirectoryInUseUnderItsOwnPathWhenTwoLevelsAreRemov
 // directories listed and ".." moves, as anywhere else.
 TEST_F(Lists, ADeepStartWorksLikeAnyOther) {
   const std::string level(250, 'd');
-  struct RemoveDeep {  // too deep for the fixture's removal
-    std::filesystem::path root;
-    std::string first;
-    ~RemoveDeep() {
-      if (chdir(root.c_str()) == 0) (void)std::system(("rm -rf -- " + first).c_str());
-    }
-  } remove_deep{root_, level};
-  for (int i = 0; i < 18; ++i) {
-    ASSERT_EQ(mkdir(level.c_str(), 0755), 0);
-    ASSERT_EQ(chdir(level.c_str()), 0);
-  }
+  const DeepDirectory tree(level, 18);
+  ASSERT_TRUE(tree.made());
   ASSERT_EQ(mkdir("Down", 0755), 0);
   std::ofstream("deep.txt") << "deep line\r\n";
   answer_prompt("*.*");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "deep_directory.h"
 #include "file_names.h"
 #include "lorrin/services/string_services.h"
 #include "services_fixture.h"
@@ -26,6 +27,7 @@ namespace lorrin {
 namespace {
 
 namespace fs = std::filesystem;
+using lorrin::testing::DeepDirectory;
 using lorrin::testing::run_services;
 using lorrin::testing::run_unprivileged;
 using lorrin::testing::UnprivilegedResult;
@@ -502,22 +504,11 @@ TEST_F(FileTree, PathsLongerThanSixtyFourCharacters) {
 // A current directory whose absolute path is longer than the system takes in one call
 // (4,096 bytes): the services work from the current directory, so it behaves like any other.
 TEST_F(FileTree, ACurrentDirectoryDeeperThanAPathCanName) {
-  fs::path deep = root_;
   const std::string level(200, 'd');
-  // Too deep for the tree's own removal: the system's rm goes through it step by step.
-  struct RemoveDeep {
-    fs::path root;
-    std::string first;
-    ~RemoveDeep() {
-      if (chdir(root.c_str()) == 0) (void)std::system(("rm -rf -- " + first).c_str());
-    }
-  } remove_deep{root_, level};
-  // Made step by step from the directory before: the whole path is too long for one call.
-  for (int i = 0; i < 24; ++i) {
-    ASSERT_EQ(mkdir(level.c_str(), 0755), 0);
-    ASSERT_EQ(chdir(level.c_str()), 0);
-    deep /= level;
-  }
+  const DeepDirectory tree(level, 24);
+  ASSERT_TRUE(tree.made());
+  fs::path deep = root_;
+  for (int i = 0; i < 24; ++i) deep /= level;
   ASSERT_GT(deep.string().size(), 4096U);
   write_file("Deep File.txt", "deep");
   ASSERT_EQ(mkdir("Below", 0755), 0);
