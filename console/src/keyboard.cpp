@@ -145,6 +145,14 @@ void trap_break(bool trapped) {
   state().break_trapped = trapped;
 }
 
+BreakTrap::BreakTrap() : before_(state().break_trapped) {
+  trap_break(true);
+}
+
+BreakTrap::~BreakTrap() {
+  if (ConsoleState* s = running_console()) s->break_trapped = before_;
+}
+
 float timer_seconds() {
   begin_operation();
   rest_if_polling();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "console/signalled_host.h"
 #include "console_fixture.h"
 
 namespace console::testing {
@@ -58,6 +59,40 @@ TEST(TrappedBreak, CtrlCArrivesAsAKeyWhileTrapped) {
   });
   EXPECT_EQ(result.outcome, RunOutcome::stopped);
   EXPECT_EQ(result.stop_reason, "interrupted");
+}
+
+TEST(TrappedBreak, ABreakTrapPutsTheTrappingBackAsItWas) {
+  HeadlessHost host;
+  host.interrupt().interrupt().interrupt().interrupt();
+  const RunResult result = run_body(host, [] {
+    trap_break(true);
+    {
+      const BreakTrap inner;
+      EXPECT_EQ(wait_key(), "\x03");
+    }
+    EXPECT_EQ(wait_key(), "\x03");  // still trapped, as before the guard
+    trap_break(false);
+    {
+      const BreakTrap trapped;
+      EXPECT_EQ(wait_key(), "\x03");
+    }
+    (void)wait_key();
+    ADD_FAILURE() << "Ctrl+C should end the program again once the guard has gone";
+  });
+  EXPECT_EQ(result.stop_reason, "interrupted");
+}
+
+// The guard's end asks the host nothing: a stop that keeps coming at every look at the host
+// still ends the program once, as a stop.
+TEST(TrappedBreak, AStopWhileABreakTrapLivesEndsTheProgramOnce) {
+  HeadlessHost inner;
+  SignalledHost host(inner, 129);
+  const RunResult result = run_program(host, ProgramInfo{"test"}, [] {
+    const BreakTrap trapped;
+    (void)wait_key();
+  });
+  EXPECT_EQ(result.outcome, RunOutcome::stopped);
+  EXPECT_EQ(result.exit_status, 129);
 }
 
 TEST(TypeAhead, DiscardDropsTypedKeysAndWaitsForNone) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 
@@ -43,7 +45,7 @@ Step edit_file_spec(ViewerState& state) {
   state.spec_kept = end == std::string::npos ? 0 : static_cast<int>(end) + 1;
   state.file_spec = end == std::string::npos ? initial : result.substr(0, end);
 
-  if (position >= 256) return Step::leave;
+  if (position >= field_error::base) return Step::leave;
   switch (scan) {
     case console::scan::f5:
       return Step::browse;
@@ -59,10 +61,7 @@ Step edit_file_spec(ViewerState& state) {
 Step validate_spec(ViewerState& state) {
   if (state.file_spec.find(':') != std::string::npos) {
     const std::string drive = state.file_spec.substr(0, 1);
-    if (drive_is_valid(drive) == 0) {
-      state.error_message = "INVALID DRIVE";
-      return Step::show_error;
-    }
+    if (drive_is_valid(drive) == 0) return report(state, Message::invalid_drive);
     state.target_drive = drive;
     upper_case_in_place(state.target_drive);
     state.target_drive += ":";
@@ -70,14 +69,9 @@ Step validate_spec(ViewerState& state) {
     state.target_drive = state.current_drive;
   }
   select_floppy_letter(state, state.target_drive);
-  if (drive_is_ready(state.target_drive) == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
-  }
-  if (file_exists(state.file_spec) == 0) {
-    state.error_message = "FILE NOT FOUND";
-    return Step::show_error;
-  }
+  if (drive_is_ready(state.target_drive) == 0) return report(state, Message::drive_not_ready);
+  follow_current_directory(state);
+  if (file_exists(state.file_spec) == 0) return report(state, Message::file_not_found);
   if (state.file_spec.find_first_of("*?") != std::string::npos) return Step::pick_file;
   state.full_path = state.file_spec;
   return Step::load;

@@ -3,6 +3,7 @@
 #include "console/sound.h"
 #include "help_text.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 
@@ -47,13 +48,35 @@ void next_text_colour(ViewerState& state) {
   }
 }
 
+std::string_view message_text(Message message) {
+  switch (message) {
+    case Message::invalid_drive:
+      return "INVALID DRIVE";
+    case Message::drive_not_ready:
+      return "DRIVE NOT READY";
+    case Message::file_not_found:
+      return "FILE NOT FOUND";
+    case Message::access_denied:
+      return "ACCESS DENIED";
+    case Message::read_error:
+      return "READ ERROR";
+  }
+  return {};
+}
+
+Step report(ViewerState& state, Message message) {
+  state.error_kind = message;
+  state.error_message = message_text(message);
+  return Step::show_error;
+}
+
 Step show_error(ViewerState& state) {
   const ViewerPalette& p = state.palette;
   fast_print(state.error_message, 0, status_row, name_field_column, p.message);
   console::sound_tone(message_tone_hz, message_tone_ticks);
   pause_seconds(2);
   // Only a drive that is not ready waits for the user; the other messages go by themselves.
-  if (state.error_message == "DRIVE NOT READY") {
+  if (state.error_kind == Message::drive_not_ready) {
     fast_print(" Insert disk, press any key when ready...", 0, field_row, field_column,
                p.field_text);
     (void)console::wait_key();

@@ -1,10 +1,13 @@
 // The file list of a pattern and the directory and drive list.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/text.h"
+#include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
 #include "lorrin/services/string_list.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 
@@ -127,50 +130,65 @@ Step pick_file(ViewerState& state) {
   return Step::prompt;
 }
 
-Step browse_directories(ViewerState& state) {
-  select_floppy_letter(state, state.current_drive);
-  if (drive_is_ready("") == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
-  }
+namespace {
+
+// The directory list as the picker shows it: "..", the two drives that are not current, then
+// the plain subdirectories of the current directory in order; and its count text.
+struct DirectoryList {
+  StringList entries;
+  int count = 0;
+  std::string count_text;
+};
+
+// The entry the user settled on: as the list shows it, and the real name of a subdirectory
+// (empty for "..", and the drive entries).
+struct Choice {
+  std::string shown;
+  std::string directory;
+};
+
+DirectoryList build_directory_list(const ViewerState& state) {
   const int n = count_subdirectories("*.*");
-  const int m = n + 3;
-  StringList list = list_for("*.*", n);
-  list_subdirectories(list);
-  list.resize(static_cast<std::size_t>(m) + 1);
+  DirectoryList list{list_for("*.*", n), n + 3, count_text(n + 3, "Dirs")};
+  StringList& entries = list.entries;
+  list_subdirectories(entries);
+  entries.resize(static_cast<std::size_t>(list.count) + 1);
   for (int i = 1; i <= n; ++i) {
-    std::string& text = list[static_cast<std::size_t>(i)].text;
+    std::string& text = entries[static_cast<std::size_t>(i)].text;
     upper_case_in_place(text);
     text += ' ';
   }
-  for (int i = n + 1; i <= m; ++i) list[static_cast<std::size_t>(i)].text = std::string(13, ' ');
+  for (int i = n + 1; i <= list.count; ++i) {
+    entries[static_cast<std::size_t>(i)].text = std::string(13, ' ');
+  }
   // The names after the three blank entries that the extra ones take: sorted among the blanks,
   // a name that begins with a control character would come first and be overwritten.
-  sort_strings(list, 1, n, 0);
-  std::rotate(list.begin() + 1, list.begin() + 1 + n, list.begin() + 1 + m);
-  put_extra_entries(list, state.current_drive);
+  sort_strings(entries, 1, n, 0);
+  std::rotate(entries.begin() + 1, entries.begin() + 1 + n, entries.begin() + 1 + list.count);
+  put_extra_entries(entries, state.current_drive);
+  return list;
+}
 
-  const std::string text = count_text(m, "Dirs");
-  fast_print(text, 0, status_row, name_field_column, state.palette.bar_text);
-  int count = m;
+// The list, then the question about the entry picked with Enter, until Enter or Y confirms
+// (N shows the list again where it was). Nothing when the list ends on another key or the
+// question on Esc: the prompt comes next, the screen made ready for it.
+std::optional<Choice> confirm_choice(ViewerState& state, const DirectoryList& list) {
+  int count = list.count;
   int key = 0;
-  pick_from_list(list, 1, 1, count, key, state.palette.field_text, state.palette.list_highlight,
-                 list_rows, list_columns, 0, list_top, list_left);
-
-  std::string choice;     // as the list shows it
-  std::string directory;  // the real name of a chosen subdirectory, else empty
+  pick_from_list(list.entries, 1, 1, count, key, state.palette.field_text,
+                 state.palette.list_highlight, list_rows, list_columns, 0, list_top, list_left);
   for (;;) {
     if (key != enter_code) {
       erase_list_area(state);
       state.spec_kept = 0;
-      erase_count(state, text);
-      return Step::prompt;
+      erase_count(state, list.count_text);
+      return std::nullopt;
     }
-    const ListEntry& chosen = list[static_cast<std::size_t>(count)];
-    choice = squeeze_blanks(chosen.text);
+    const ListEntry& chosen = list.entries[static_cast<std::size_t>(count)];
+    const std::string shown = squeeze_blanks(chosen.text);
     save_screen_area(1, 1, 25, 80, state.screen_buffer);
     clear_area(field_row, field_column, field_row, field_width, state.palette.panel_fill);
-    fast_print(fit_text(choice, field_width), 0, field_row, field_column, state.palette.field_text);
+    fast_print(fit_text(shown, field_width), 0, field_row, field_column, state.palette.field_text);
     draw_box(state.palette.panel_fill, 1, state.palette.frame, 0, 7, 20, 9, 70);
 
     int answer_key = 0;
@@ -181,44 +199,40 @@ Step browse_directories(ViewerState& state) {
     } while (answer_key != no_code && answer_key != enter_code && answer_key != yes_code &&
              answer_key != esc_code);
 
+    restore_screen_area(1, 1, 25, 80, state.screen_buffer);
     if (answer_key == esc_code) {
-      restore_screen_area(1, 1, 25, 80, state.screen_buffer);
+      // The count text on the status bar is left standing.
       erase_list_area(state);
       state.spec_kept = 0;
-      return Step::prompt;
+      return std::nullopt;
     }
-    if (answer_key != no_code) {
-      directory = chosen.real_name;
-      break;
-    }
-    restore_screen_area(1, 1, 25, 80, state.screen_buffer);
+    if (answer_key != no_code) return Choice{shown, chosen.real_name};
     key = redisplay;
-    pick_from_list(list, 1, 1, count, key, 0, 0, 0, 0, 0, 0, 0);
+    pick_from_list(list.entries, 1, 1, count, key, 0, 0, 0, 0, 0, 0, 0);
   }
+}
 
-  restore_screen_area(1, 1, 25, 80, state.screen_buffer);
+// The change itself: the single-diskette byte, the drive checks, the new drive or directory,
+// and the path line that shows it.
+Step change_to_choice(ViewerState& state, const Choice& choice, const std::string& count_text) {
   // A subdirectory counts by its real name, so that one named like a drive entry is still a
   // directory: the drive rules below see only the parent and the drive entries.
-  const std::string drive_choice = directory.empty() ? choice : "";
+  const std::string drive_choice = choice.directory.empty() ? choice.shown : "";
   point_floppy_at_choice(state, drive_choice);
   if (drive_is_ready(drive_to_test(state.current_drive, drive_choice)) == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
+    return report(state, Message::drive_not_ready);
   }
   if (is_drive_entry(drive_choice)) set_current_drive(drive_choice.substr(2, 1));
   state.current_drive = std::string(1, static_cast<char>(current_drive_code()));
   upper_case_in_place(state.current_drive);
   state.current_drive += ":";
-  if (drive_is_ready(state.current_drive) == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
-  }
+  if (drive_is_ready(state.current_drive) == 0) return report(state, Message::drive_not_ready);
   // Changing to a drive entry fails and changes nothing, so it is not tried: a directory of
   // that name must not be changed to instead.
-  if (!directory.empty()) {
-    change_to_listed_directory(directory);
+  if (!choice.directory.empty()) {
+    change_to_listed_directory(choice.directory);
   } else if (!is_drive_entry(drive_choice)) {
-    change_directory(choice);
+    change_directory(choice.shown);
   }
   state.current_directory = directory_of_drive("");
   upper_case_in_place(state.current_directory);
@@ -226,8 +240,21 @@ Step browse_directories(ViewerState& state) {
 
   erase_list_area(state);
   state.spec_kept = 0;
-  erase_count(state, text);
+  erase_count(state, count_text);
   return Step::prompt;
+}
+
+}  // namespace
+
+Step browse_directories(ViewerState& state) {
+  select_floppy_letter(state, state.current_drive);
+  if (drive_is_ready("") == 0) return report(state, Message::drive_not_ready);
+  follow_current_directory(state);
+  const DirectoryList list = build_directory_list(state);
+  fast_print(list.count_text, 0, status_row, name_field_column, state.palette.bar_text);
+  const std::optional<Choice> choice = confirm_choice(state, list);
+  if (!choice) return Step::prompt;
+  return change_to_choice(state, *choice, list.count_text);
 }
 
 }  // namespace lorrin

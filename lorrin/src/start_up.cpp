@@ -1,13 +1,16 @@
 // Start-up, each pass of the main loop, the main screen and the end of the program.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sound.h"
 #include "help_text.h"
 #include "lorrin/lorrin.h"
+#include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "viewer.h"
 
@@ -61,6 +64,10 @@ void clear_area(int top, int left, int bottom, int width, std::uint8_t colour) {
   for (int row = top; row <= bottom; ++row) fast_print(blanks, 0, row, left, colour);
 }
 
+void clear_whole_screen() {
+  clear_area(1, 1, 1, 2000, 0x00);
+}
+
 void show_free_bytes(ViewerState& state, std::int64_t n) {
   state.free_bytes_text = std::to_string(n) + "Mem";
   fast_print(state.free_bytes_text, 0, status_row, counter_field_column, state.palette.bar_text);
@@ -90,6 +97,9 @@ void draw_main_screen(const ViewerState& state) {
 }
 
 [[noreturn]] void run_viewer(std::string_view command_tail) {
+  // Ctrl+C is a key wherever the viewer reads keys (its lists, questions and message waits too):
+  // the program ends only through leave_viewer.
+  const console::BreakTrap break_trapped;
   ViewerState state;
   if (system_version() < 210) {
     console::clear_screen();
@@ -152,7 +162,7 @@ Step start_pass(ViewerState& state) {
   }
   state.current_directory = directory_of_drive("");
   upper_case_in_place(state.current_directory);
-  if (state.file_viewed) clear_area(1, 1, 1, 2000, 0x00);
+  if (state.file_viewed) clear_whole_screen();
   draw_main_screen(state);
 
   // The store's memory comes from the store's own system memory, which always has room for it,
@@ -171,6 +181,14 @@ void show_path_line(const ViewerState& state) {
   clear_area(path_row, path_column, path_row, path_shown_width, state.palette.panel_fill);
   fast_print(fit_text(state.current_drive + state.current_directory, path_shown_width), 0, path_row,
              path_column, state.palette.field_text);
+}
+
+void follow_current_directory(ViewerState& state) {
+  std::string directory = directory_of_drive("");
+  upper_case_in_place(directory);
+  if (directory == state.current_directory) return;
+  state.current_directory = std::move(directory);
+  show_path_line(state);
 }
 
 [[noreturn]] void leave_viewer(ViewerState& state) {

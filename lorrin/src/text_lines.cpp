@@ -29,7 +29,10 @@ std::string LineReader::next_line() {
       continue;
     }
     if (c == carriage_return && !after_kept_line_feed) {
-      if (position_ < end_ && bytes_[position_] == line_feed) ++position_;
+      // Codes 0 are not there: a line feed after them still belongs to this line end.
+      std::size_t next = position_;
+      while (next < end_ && bytes_[next] == 0) ++next;
+      if (next < end_ && bytes_[next] == line_feed) position_ = next + 1;
       return line;
     }
     line += c;

@@ -8,11 +8,11 @@
 namespace lorrin {
 
 // Reads the lines of a file's bytes one at a time. A byte of code 26 ends the file and code 0 is
-// dropped. A file that holds a carriage return (before its end) is read the PC way: a carriage
-// return ends a line and a line feed directly after it is skipped; a line feed elsewhere stays in
-// the line as a character, and so does a carriage return directly after such a line feed. A file
-// without any carriage return is a Linux text file: each line feed ends a line. The end of the
-// file ends a last line that has no line end.
+// dropped as if it were not there (CR NUL LF is one line end). A file that holds a carriage return
+// (before its end) is read the PC way: a carriage return ends a line and a line feed directly after
+// it is skipped; a line feed elsewhere stays in the line as a character, and so does a carriage
+// return directly after such a line feed. A file without any carriage return is a Linux text file:
+// each line feed ends a line. The end of the file ends a last line that has no line end.
 class LineReader {
  public:
   explicit LineReader(std::string_view bytes);

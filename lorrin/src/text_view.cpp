@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/sound.h"
 #include "lorrin/services/screen_services.h"
+#include "lorrin/services/string_services.h"
 #include "lorrin/services/system_services.h"
 #include "text_lines.h"
 #include "viewer.h"
@@ -85,10 +86,7 @@ Step open_and_load(ViewerState& state) {
   }
   state.full_path = state.directory_part + state.file_name;
   fast_print(fit_text(state.full_path, field_width), 0, field_row, field_column, p.label_text);
-  if (drive_is_ready(state.target_drive) == 0) {
-    state.error_message = "DRIVE NOT READY";
-    return Step::show_error;
-  }
+  if (drive_is_ready(state.target_drive) == 0) return report(state, Message::drive_not_ready);
 
   // A picked file is opened by the name the file system knows it by, in the pattern's
   // directory: its name is never read as a path.
@@ -102,8 +100,7 @@ Step open_and_load(ViewerState& state) {
     const bool there = picked
                            ? listed_path(state.directory_part, state.picked_real_name).has_value()
                            : real_path_of(state.full_path).has_value();
-    state.error_message = there ? "ACCESS DENIED" : "FILE NOT FOUND";
-    return Step::show_error;
+    return report(state, there ? Message::access_denied : Message::file_not_found);
   }
   if (file->size() > static_cast<std::uint64_t>(max_file_bytes)) {
     file.reset();
@@ -112,10 +109,7 @@ Step open_and_load(ViewerState& state) {
   const std::optional<std::string> read = read_capped(*file);
   file.reset();
   // A file cut short by a failing read is reported, never shown as if it were the whole file.
-  if (!read) {
-    state.error_message = "READ ERROR";
-    return Step::show_error;
-  }
+  if (!read) return report(state, Message::read_error);
   const std::string& bytes = *read;
   if (bytes.size() > static_cast<std::size_t>(max_file_bytes)) return refuse_large_file(state);
 
@@ -141,7 +135,7 @@ Step open_and_load(ViewerState& state) {
     ++state.next_line;
   }
 
-  if (state.next_line <= page_entries) clear_area(1, 1, 1, 2000, 0x00);
+  if (state.next_line <= page_entries) clear_whole_screen();
   state.top_line = 0;
   state.left_column = 1;
   state.text_colour = 7;
@@ -160,7 +154,7 @@ Step view_text(ViewerState& state) {
         const int released = string_store_release(state.store, text_array);
         state.spec_kept = 0;
         if (released != store_error::ok) return Step::leave;
-        clear_area(1, 1, 1, 2000, 0x00);
+        clear_whole_screen();
         clear_names(state);
         select_floppy_letter(state, state.current_drive);
         return Step::new_pass;

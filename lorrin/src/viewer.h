@@ -52,6 +52,11 @@ inline constexpr int list_bottom = 20;
 inline constexpr int list_erase_column = 6;
 inline constexpr int list_erase_width = 70;
 
+// The messages that show_error puts on the status bar. Only a drive that is not ready waits for
+// a key; the others go by themselves.
+enum class Message { invalid_drive, drive_not_ready, file_not_found, access_denied, read_error };
+[[nodiscard]] std::string_view message_text(Message message);
+
 // The 600 Hz tone of every message, 4 clock ticks long.
 inline constexpr int message_tone_hz = 600;
 inline constexpr float message_tone_ticks = 4.0F;
@@ -73,7 +78,8 @@ struct ViewerState {
   std::string full_path;
   // The name the file system knows a picked file by (the list shows it in lower case).
   std::string picked_real_name;
-  std::string error_message;
+  Message error_kind = Message::file_not_found;
+  std::string error_message;  // the text of error_kind
   std::string free_bytes_text;
   int next_line = 0;
   int top_line = 0;
@@ -93,9 +99,16 @@ struct ViewerState {
 [[noreturn]] void run_viewer(std::string_view command_tail);
 void draw_main_screen(const ViewerState& state);
 void clear_area(int top, int left, int bottom, int width, std::uint8_t colour);
+// The whole 80 x 25 screen black: one row of 2,000 blanks from (1, 1), running on from row to
+// row.
+void clear_whole_screen();
 void show_free_bytes(ViewerState& state, std::int64_t n);
 // The current drive and directory on the path line, erased first as far as a path can reach.
 void show_path_line(const ViewerState& state);
+// The current directory read again, and the path line redrawn when it has changed: a directory
+// removed from outside gives way to the nearest one above it, and what the viewer shows and does
+// next (a list, "..") is about the directory really in use.
+void follow_current_directory(ViewerState& state);
 [[nodiscard]] Step start_pass(ViewerState& state);
 [[nodiscard]] Step edit_file_spec(ViewerState& state);
 [[nodiscard]] Step validate_spec(ViewerState& state);
@@ -114,5 +127,7 @@ void select_floppy_letter(const ViewerState& state, std::string_view drive);
 [[nodiscard]] Step show_help_screen(ViewerState& state);
 void next_text_colour(ViewerState& state);
 [[nodiscard]] Step show_error(ViewerState& state);
+// Sets the message for show_error, which is the step this returns.
+[[nodiscard]] Step report(ViewerState& state, Message message);
 
 }  // namespace lorrin

@@ -1,11 +1,14 @@
 // The file list of a pattern and the directory and drive list on a temporary tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "console/keyboard.h"
 #include "console/screen_expect.h"
+#include "deep_directory.h"
 #include "lorrin/services/system_services.h"
 #include "viewer_fixture.h"
 
@@ -17,6 +20,7 @@ using console::scan::f5;
 using console::scan::right;
 using console::testing::attribute_at;
 using console::testing::text_at;
+using lorrin::testing::DeepDirectory;
 
 class Lists : public ViewerTest {
  protected:
@@ -277,6 +281,68 @@ TEST_F(Lists, ADirectoryRemovedFromOutsideGivesWayToItsParent) {
   EXPECT_TRUE(text_at(pass, 4, 15, "*.* "));
   EXPECT_TRUE(text_at(pass, 7, 5, path_line("") + " "));
   EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
+// The viewer's directory removed from outside: the services move up to the nearest directory
+// that still exists, and the path line follows at once, so ".." is the parent of the one shown.
+TEST_F(Lists, ThePathLineFollowsTheDirectoryInUseWhenItsOwnIsRemoved) {
+  make_directory("Gone/Inner");
+  make_directory("Gone/Other");
+  std::filesystem::current_path(root_ / "Gone" / "Inner");
+  host_.then([this](const console::Screen&) { std::filesystem::remove(root_ / "Gone" / "Inner"); });
+  key(f5);
+  const console::Screen& list = shot();
+  type("\ry");  // ".."
+  const console::Screen& parent = shot();
+  type("\x1b");
+  run();
+  EXPECT_TRUE(text_at(list, 7, 5, path_line("Gone") + " "));
+  EXPECT_TRUE(text_at(list, 9, 7, "..  "));
+  EXPECT_TRUE(text_at(list, 12, 7, "OTHER "));
+  EXPECT_TRUE(text_at(parent, 7, 5, path_line("") + " "));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
+}
+
+TEST_F(Lists, APatternListsTheDirectoryInUseUnderItsOwnPathWhenTwoLevelsAreRemoved) {
+  make_directory("Gone/Inner");
+  std::filesystem::current_path(root_ / "Gone" / "Inner");
+  host_.then([this](const console::Screen&) { std::filesystem::remove_all(root_ / "Gone"); });
+  answer_prompt("*.*");
+  const console::Screen& list = shot();
+  type("\x1b\x1b");
+  run();
+  EXPECT_TRUE(text_at(list, 7, 5, path_line("") + " "));
+  EXPECT_TRUE(text_at(list, 9, 7, "9lives.txt   "));
+}
+
+// Started in a directory whose absolute path is longer than 4,096 bytes: files are found,
+// directories listed and ".." moves, as anywhere else.
+TEST_F(Lists, ADeepStartWorksLikeAnyOther) {
+  const std::string level(250, 'd');
+  const DeepDirectory tree(level, 18);
+  ASSERT_TRUE(tree.made());
+  ASSERT_EQ(mkdir("Down", 0755), 0);
+  std::ofstream("deep.txt") << "deep line\r\n";
+  answer_prompt("*.*");
+  const console::Screen& files = shot();
+  type("\r");
+  const console::Screen& shown = shot();
+  type("\x1b");
+  key(f5);
+  const console::Screen& dirs = shot();
+  type("\ry");  // ".."
+  const console::Screen& up = shot();
+  type("\x1b");
+  run();
+  EXPECT_TRUE(text_at(files, 1, 47, " 1 Files"));
+  EXPECT_TRUE(text_at(files, 9, 7, "deep.txt "));
+  EXPECT_TRUE(text_at(shown, 2, 1, "deep line "));
+  EXPECT_TRUE(text_at(dirs, 1, 47, " 4 Dirs"));
+  EXPECT_TRUE(text_at(dirs, 12, 7, "DOWN "));
+  EXPECT_TRUE(text_at(up, 7, 72, "DDDD    "));  // the end of the path, one level up
+  EXPECT_EQ(std::filesystem::current_path().filename().string(), level);
+  std::string below = std::filesystem::current_path().string().substr(root_.string().size());
+  EXPECT_EQ(below.size(), 17 * (level.size() + 1));
 }
 
 TEST_F(Lists, SixtyOneEntriesShiftByOneColumn) {

@@ -50,6 +50,19 @@ void set_keyboard_locks(int flags);
 // While trapped, Ctrl+C (Ctrl+Break) no longer ends the program: it arrives as the key text
 // "\x03" (Ctrl+C), for programs that ignore or handle it themselves. Off at program start.
 void trap_break(bool trapped);
+// Traps Ctrl+C while it lives and puts the trapping back as it was when it ends. The end only
+// sets the flag, asking the host nothing: it may come while a stop from the host (a signal)
+// unwinds the program, and a second stop thrown then would abort the program.
+class [[nodiscard]] BreakTrap {
+ public:
+  BreakTrap();
+  ~BreakTrap();
+  BreakTrap(const BreakTrap&) = delete;
+  BreakTrap& operator=(const BreakTrap&) = delete;
+
+ private:
+  bool before_;
+};
 
 // Seconds since midnight, advancing in clock ticks of about 1/18.2 second.
 [[nodiscard]] float timer_seconds();

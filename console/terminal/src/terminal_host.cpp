@@ -534,7 +534,7 @@ void TerminalHost::release() {
   if (in_file_ != nullptr) std::fclose(in_file_);
   out_file_ = nullptr;
   in_file_ = nullptr;
-  terminal_signals::uninstall();
+  terminal_signals::uninstall(hung_up_);
 }
 
 }  // namespace console

@@ -168,10 +168,16 @@ void reassert() {
   if (installed) set_all(false);
 }
 
-void uninstall() {
+void uninstall(bool stopping) {
   if (!installed) return;
   for (std::size_t s = 0; s < saved.size(); ++s) {
     if (saved[s]) sigaction(static_cast<int>(s), &previous[s], nullptr);
+  }
+  // A program stopped by a signal ends with that signal's status: one more of them on the way
+  // out (a closed terminal sends its hang-up to the whole group again as the shell goes) must
+  // not kill it first.
+  if (stopping || stop_flag.load() != 0) {
+    for (const int s : stop_signals) signal(s, SIG_IGN);
   }
   saved.fill(false);
   if (own_stack) sigaltstack(&previous_stack, nullptr);

@@ -29,8 +29,10 @@ inline constexpr std::size_t max_cursor_reset_length = 256;
 [[nodiscard]] bool set_cursor_shape_reset(std::string_view reset);
 // Whether the cursor has a shape of the program's now, so that a crash gives the shape back.
 void set_cursor_shaped(bool shaped);
-// Puts back the handlers that were there before install().
-void uninstall();
+// Puts back the handlers that were there before install(). `stopping`: the program ends with a
+// stop's status (the terminal hung up before its signal came): the stop signals are ignored
+// from then on instead, as they are after a stop signal was caught.
+void uninstall(bool stopping = false);
 // Installs the handlers again (after the terminal library may have replaced them).
 void reassert();
 

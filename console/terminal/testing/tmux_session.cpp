@@ -280,14 +280,17 @@ int TmuxSession::shell_pid() const {
 }
 
 int TmuxSession::program_pid(std::chrono::milliseconds limit) const {
-  const int shell = shell_pid();
+  return child_of(shell_pid(), limit);
+}
+
+int TmuxSession::child_of(int parent, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       const int pid = std::atoi(name.c_str());
-      if (parent_of(pid) == shell) return pid;
+      if (parent_of(pid) == parent) return pid;
     }
     if (std::chrono::steady_clock::now() >= end) return 0;
     std::this_thread::sleep_for(10ms);

@@ -12,6 +12,12 @@ namespace lorrin {
 
 namespace {
 
+// Character codes the editor acts on; codes below first_printable are control characters.
+constexpr int backspace = 8;
+constexpr int enter = 13;
+constexpr int esc = 27;
+constexpr int first_printable = 32;
+// Scan codes of Ctrl+C and Ctrl+Break, which beep.
 constexpr int scan_c_key = 46;
 constexpr int scan_break = 0;
 
@@ -79,15 +85,15 @@ void edit_field(std::string_view initial_text, int text_attribute, int overwrite
                 int& character_result, std::string& result_text, int& position) {
   const int width = static_cast<int>(result_text.size());
   if (width == 0 || width > 255) {
-    position = 256 + 1;
+    position = field_error::base + field_error::bad_width;
     return;
   }
   if (page < 0 || page > 3) {
-    position = 256 + 3;
+    position = field_error::base + field_error::bad_page;
     return;
   }
   if (static_cast<int>(initial_text.size()) > width) {
-    position = 256 + 2;
+    position = field_error::base + field_error::initial_too_long;
     return;
   }
   Field field(initial_text, pad, width);
@@ -95,7 +101,8 @@ void edit_field(std::string_view initial_text, int text_attribute, int overwrite
   if (p == 0) p = std::max(field.first_filled(), 1);
   p = std::clamp(p, 1, width + 1);
   bool insert = (console::keyboard_locks() & shift_state::insert) != 0;
-  const BreakIgnored break_ignored;
+  // Ctrl+C (Ctrl+Break) is a key while the wait lasts.
+  const console::BreakTrap break_trapped;
 
   KeyPress key;
   for (;;) {
@@ -114,11 +121,11 @@ void edit_field(std::string_view initial_text, int text_attribute, int overwrite
     }
     if (key.character != 0) {
       const int c = key.character;
-      if (c == 8) {
+      if (c == backspace) {
         if (p > 1) field.remove(--p);
-      } else if (c == 13 || c == 27) {
+      } else if (c == enter || c == esc) {
         break;
-      } else if (c < 32 && control_characters == 0) {
+      } else if (c < first_printable && control_characters == 0) {
         // ignored
       } else if (p > width) {
         two_tone_beep();

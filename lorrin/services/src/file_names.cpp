@@ -4,7 +4,7 @@
 
 #include "console/screen.h"
 #include "console/utf8.h"
-#include "lorrin/services/system_services.h"
+#include "lorrin/services/string_services.h"
 
 namespace lorrin {
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "console/keyboard.h"
 #include "console/screen.h"
 
 namespace lorrin {
@@ -71,14 +70,6 @@ void show_cursor(const ShownCursor& cursor) {
   } else {
     hide_cursor();
   }
-}
-
-BreakIgnored::BreakIgnored() {
-  console::trap_break(true);
-}
-
-BreakIgnored::~BreakIgnored() {
-  console::trap_break(false);
 }
 
 }  // namespace lorrin

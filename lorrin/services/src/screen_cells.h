@@ -1,5 +1,5 @@
-// Cell writing, the services' own cursor and the Ctrl+Break guard, shared by the screen
-// services and the field editor.
+// Cell writing and the services' own cursor, shared by the screen services and the field
+// editor.
 #pragma once
 
 #include <string_view>
@@ -33,14 +33,5 @@ struct ShownCursor {
 };
 [[nodiscard]] ShownCursor shown_cursor();
 void show_cursor(const ShownCursor& cursor);
-
-// Ctrl+C (Ctrl+Break) delivered as a key instead of ending the program, for one wait.
-class BreakIgnored {
- public:
-  BreakIgnored();
-  ~BreakIgnored();
-  BreakIgnored(const BreakIgnored&) = delete;
-  BreakIgnored& operator=(const BreakIgnored&) = delete;
-};
 
 }  // namespace lorrin

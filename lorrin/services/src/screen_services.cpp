@@ -249,7 +249,8 @@ void ask_yes_no(std::string& answer, std::string_view question, int& key, int qu
 void wait_key_at(int cursor_shape, int page, int row, int column, int& shift_result,
                  int& scan_result, int& character_result) {
   (void)page;
-  const BreakIgnored break_ignored;
+  // Ctrl+C (Ctrl+Break) is a key while the wait lasts.
+  const console::BreakTrap break_trapped;
   show_cursor(row, column, cursor_shape);
   console::discard_type_ahead();
   const KeyPress k = wait_key_press();

@@ -1,6 +1,7 @@
-// The viewer's system services: the drive C: on the drive root, directory searches by pattern,
-// the equipment list and its byte of system memory, the tick pause.
+// The viewer's system services on the POSIX file system: the drive C: on the drive root,
+// directory searches by pattern, opening files, the tick pause.
 #include "lorrin/services/system_services.h"
+#include "lorrin/services/string_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,9 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -56,8 +57,59 @@ bool inside_root(std::string_view path) {
   return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '/');
 }
 
-// `path` without links, "." or ".." parts, when it exists and lies inside the drive root.
+std::optional<std::string> read_working_directory(bool& removed);
+
+// The number of names in a path ("/" has none).
+std::size_t names_in(std::string_view path) {
+  std::size_t names = 0;
+  bool in_name = false;
+  for (const char c : path) {
+    if (c != '/' && !in_name) ++names;
+    in_name = c != '/';
+  }
+  return names;
+}
+
+// A path the system takes for the absolute path `absolute`: the path itself, or, when it is too
+// long for one call (the current directory lies deeper than PATH_MAX), the same place in steps
+// from the current directory, which the system knows by its handle.
+std::string system_path(const std::string& absolute) {
+  if (absolute.size() < PATH_MAX) return absolute;
+  bool removed = false;
+  const auto current = read_working_directory(removed);
+  if (!current) return absolute;
+  const std::string& here = *current;
+  // The longest run of whole names that both paths begin with.
+  std::size_t common = 0;
+  const std::size_t shorter = std::min(here.size(), absolute.size());
+  for (std::size_t i = 0;; ++i) {
+    const bool here_ends = i == here.size() || here[i] == '/';
+    const bool there_ends = i == absolute.size() || absolute[i] == '/';
+    if (here_ends && there_ends) common = i;
+    if (i == shorter || here[i] != absolute[i]) break;
+  }
+  std::string steps;
+  for (std::size_t up = names_in(std::string_view(here).substr(common)); up > 0; --up) {
+    steps += "../";
+  }
+  std::string_view rest = std::string_view(absolute).substr(common);
+  while (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+  steps += rest;
+  if (steps.empty()) return ".";
+  if (steps.back() == '/') steps.pop_back();
+  return steps;
+}
+
+// `path` without links, "." or ".." parts, when it exists and lies inside the drive root. A
+// path too long for the system to resolve is a real entry of a directory without links (the
+// callers join one listed name to such a directory); a link there is not followed.
 std::optional<std::string> contained(const std::string& path) {
+  if (path.size() >= PATH_MAX) {
+    struct stat st {};
+    if (lstat(system_path(path).c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return std::nullopt;
+    if (!inside_root(path)) return std::nullopt;
+    return path;
+  }
   char* resolved = realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return std::nullopt;
   std::string canonical(resolved);
@@ -73,6 +125,13 @@ std::string parent_in_root(const std::string& directory) {
   return slash == 0 ? std::string("/") : directory.substr(0, slash);
 }
 
+// What the link at `path` leads to: other when it leads out of the drive root or nowhere.
+Kind kind_of_link(const std::string& path) {
+  struct stat st {};
+  if (!contained(path) || stat(system_path(path).c_str(), &st) != 0) return Kind::other;
+  return kind_of(st);
+}
+
 // The kind of `name` in the open directory `dir` (whose path is `directory`), following links;
 // other when it cannot be told (a broken link, a loop of links, no permission) or when a link
 // leads out of the drive root.
@@ -80,15 +139,21 @@ Kind kind_in(int dir, const std::string& directory, const char* name) {
   struct stat st {};
   if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::other;
   if (!S_ISLNK(st.st_mode)) return kind_of(st);
-  if (!contained(join(directory, name))) return Kind::other;
-  if (fstatat(dir, name, &st, 0) != 0) return Kind::other;
-  return kind_of(st);
+  return kind_of_link(join(directory, name));
+}
+
+// The same for the entry at `path` (in a directory inside the drive root).
+Kind kind_of_path(const std::string& path) {
+  struct stat st {};
+  if (lstat(system_path(path).c_str(), &st) != 0) return Kind::other;
+  if (!S_ISLNK(st.st_mode)) return kind_of(st);
+  return kind_of_link(path);
 }
 
 // The entries of a directory (an absolute path inside the drive root) but "." and "..", in
 // ascending order of their real names; nothing when it cannot be read.
 std::optional<std::vector<DirectoryEntry>> read_directory(const std::string& directory) {
-  DIR* dir = opendir(directory.c_str());
+  DIR* dir = opendir(system_path(directory).c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirectoryEntry> entries;
   const int fd = dirfd(dir);
@@ -131,20 +196,27 @@ std::optional<std::string> resolve_name(const std::string& directory, std::strin
     return wanted != Kind::file ? std::optional<std::string>(typed) : std::nullopt;
   }
   struct stat st {};
-  if (stat(join(directory, typed).c_str(), &st) == 0 && kind_fits(kind_of(st), wanted)) {
+  if (stat(system_path(join(directory, typed)).c_str(), &st) == 0 &&
+      kind_fits(kind_of(st), wanted)) {
     return std::string(typed);
   }
   const auto entries = read_directory(directory);
-  if (!entries) return std::nullopt;
-  const std::string typed_folded = folded(typed);
   const DirectoryEntry* by_case = nullptr;
-  for (const DirectoryEntry& e : *entries) {
-    if (!kind_fits(e.kind, wanted)) continue;
-    if (e.shown == typed) return e.real;
-    if (by_case == nullptr && folded(e.shown) == typed_folded) by_case = &e;
+  if (entries) {
+    const std::string typed_folded = folded(typed);
+    for (const DirectoryEntry& e : *entries) {
+      if (!kind_fits(e.kind, wanted)) continue;
+      if (e.shown == typed) return e.real;
+      if (by_case == nullptr && folded(e.shown) == typed_folded) by_case = &e;
+    }
   }
-  if (by_case == nullptr) return std::nullopt;
-  return by_case->real;
+  if (by_case != nullptr) return by_case->real;
+  // A trailing dot names the name without an extension ("noext." is noext).
+  const std::string_view base = typed.substr(0, typed.size() - 1);
+  if (typed.size() >= 2 && typed.back() == '.' && base.find('.') == std::string_view::npos) {
+    return resolve_name(directory, base, wanted);
+  }
+  return std::nullopt;
 }
 
 // A typed path cut into its real directory and its last part (still as typed).
@@ -201,8 +273,6 @@ std::optional<TypedPath> split_path(std::string_view path) {
 std::vector<DirectoryEntry> search(std::string_view pattern, Kind kind) {
   const auto path = split_path(pattern);
   if (!path || path->last.empty()) return {};
-  const auto entries = read_directory(path->directory);
-  if (!entries) return {};
   const auto listed = [kind](const DirectoryEntry& e) {
     // Names beginning with "." are hidden: hidden files are found, hidden directories are not
     // plain subdirectories.
@@ -210,17 +280,20 @@ std::vector<DirectoryEntry> search(std::string_view pattern, Kind kind) {
   };
   std::vector<DirectoryEntry> found;
   if (has_wildcards(path->last)) {
+    const auto entries = read_directory(path->directory);
+    if (!entries) return {};
     const std::string wanted = folded(path->last);
     for (const DirectoryEntry& e : *entries) {
       if (listed(e) && pattern_matches(wanted, folded(e.shown))) found.push_back(e);
     }
     return found;
   }
+  // A name without wildcards needs no listing: it is found in a directory that may be entered
+  // but not read too.
   const auto real = resolve_name(path->directory, path->last, kind);
-  if (!real) return {};
-  for (const DirectoryEntry& e : *entries) {
-    if (e.real == *real && listed(e)) found.push_back(e);
-  }
+  if (!real || *real == "." || *real == "..") return {};
+  const DirectoryEntry entry{*real, shown_name(*real), kind_of_path(join(path->directory, *real))};
+  if (listed(entry)) found.push_back(entry);
   return found;
 }
 
@@ -280,38 +353,6 @@ std::optional<std::string> working_directory() {
   return std::nullopt;
 }
 
-// The BIOS data area from absolute address 0x400 on: the equipment word at 0x410 (two
-// diskette drives, 80-column colour, a coprocessor), 640 KiB at 0x413, the single-diskette
-// byte at 0x504.
-constexpr int bios_area_start = 0x400;
-constexpr int bios_area_size = 0x200;
-constexpr int equipment_word = 0x410;
-constexpr int memory_size_word = 0x413;
-
-std::array<std::uint8_t, bios_area_size> make_bios_area() {
-  std::array<std::uint8_t, bios_area_size> area{};
-  // Bit 0 diskettes present, bit 1 coprocessor, bits 4-5 video mode 2, bits 6-7 drives - 1.
-  const int equipment = 0x01 | 0x02 | 2 << 4 | (2 - 1) << 6;
-  area[equipment_word - bios_area_start] = static_cast<std::uint8_t>(equipment);
-  area[memory_size_word - bios_area_start] = 640 & 0xFF;
-  area[memory_size_word - bios_area_start + 1] = 640 >> 8;
-  return area;
-}
-
-std::array<std::uint8_t, bios_area_size>& bios_area() {
-  static std::array<std::uint8_t, bios_area_size> area = make_bios_area();
-  return area;
-}
-
-std::optional<std::size_t> bios_index(int segment, int offset) {
-  if (segment < 0 || segment > 0xFFFF || offset < 0 || offset > 0xFFFF) return std::nullopt;
-  const long address = static_cast<long>(segment) * 16 + offset;
-  if (address < bios_area_start || address >= bios_area_start + bios_area_size) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(address - bios_area_start);
-}
-
 }  // namespace
 
 bool set_drive_root(std::string_view directory) {
@@ -368,7 +409,7 @@ void change_directory(std::string_view path) {
   if (!target) return;
   // A directory that cannot be entered leaves the current one as it was; the path line shows
   // which one that is.
-  if (chdir(target->c_str()) != 0) return;
+  if (chdir(system_path(*target).c_str()) != 0) return;
 }
 
 void set_current_drive(std::string_view drive) {
@@ -395,102 +436,6 @@ void list_files(StringList& list) {
 
 void list_subdirectories(StringList& list) {
   list_entries(list, Kind::directory);
-}
-
-namespace {
-
-template <typename Entry, typename Text>
-void sort_range(std::span<Entry> list, int first, int count, int descending, Text text) {
-  if (first < 0 || count <= 0 || static_cast<std::size_t>(first) >= list.size()) return;
-  const std::size_t end =
-      std::min(list.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-  const auto begin = list.begin() + first;
-  const auto stop = list.begin() + static_cast<std::ptrdiff_t>(end);
-  // std::string compares as unsigned characters, a shorter string first on an equal start.
-  if (descending == 0) {
-    std::sort(begin, stop, [&](const Entry& a, const Entry& b) { return text(a) < text(b); });
-  } else {
-    std::sort(begin, stop, [&](const Entry& a, const Entry& b) { return text(b) < text(a); });
-  }
-}
-
-}  // namespace
-
-void sort_strings(StringList& list, int first, int count, int descending) {
-  sort_range(std::span<ListEntry>(list), first, count, descending,
-             [](const ListEntry& e) -> const std::string& { return e.text; });
-}
-
-void sort_strings(std::span<std::string> list, int first, int count, int descending) {
-  sort_range(list, first, count, descending,
-             [](const std::string& s) -> const std::string& { return s; });
-}
-
-void upper_case_in_place(std::string& s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-void lower_case_in_place(std::string& s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
-std::string squeeze_blanks(std::string_view s) {
-  std::string out;
-  bool quoted = false;
-  for (const char c : s) {
-    if (c == '"') quoted = !quoted;
-    if (c != ' ' || quoted) out.push_back(c);
-  }
-  return out;
-}
-
-int count_occurrences(std::string_view text, std::string_view pattern) {
-  if (text.empty() || pattern.empty()) return 0;
-  int count = 0;
-  std::size_t at = 0;
-  while (at + pattern.size() <= text.size()) {
-    bool match = true;
-    for (std::size_t i = 0; i < pattern.size() && match; ++i) {
-      match = pattern[i] == '?' || pattern[i] == text[at + i];
-    }
-    if (match) {
-      ++count;
-      at += pattern.size();
-    } else {
-      ++at;
-    }
-  }
-  return count;
-}
-
-int peek_byte(int segment, int offset) {
-  const auto index = bios_index(segment, offset);
-  return index ? bios_area()[*index] : 0;
-}
-
-void poke_byte(int segment, int offset, int value) {
-  if (const auto index = bios_index(segment, offset)) {
-    bios_area()[*index] = static_cast<std::uint8_t>(value & 0xFF);
-  }
-}
-
-void read_equipment_flags(int& printers, int& game_port, int& serial_ports, int& diskette_drives,
-                          int& video_mode, int& memory_kb, int& coprocessor) {
-  const auto& area = bios_area();
-  const int word =
-      area[equipment_word - bios_area_start] | area[equipment_word - bios_area_start + 1] << 8;
-  printers = word >> 14 & 3;
-  game_port = word >> 12 & 1;
-  serial_ports = word >> 9 & 7;
-  diskette_drives = (word & 1) != 0 ? (word >> 6 & 3) + 1 : 0;
-  video_mode = word >> 4 & 3;
-  memory_kb =
-      area[memory_size_word - bios_area_start] | area[memory_size_word - bios_area_start + 1] << 8;
-  coprocessor = word >> 1 & 1;
 }
 
 void pause_seconds(int n) {
@@ -551,11 +496,12 @@ bool opened_inside_root(int fd) {
 std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& real) {
   if (!real) return std::nullopt;
   struct stat st {};
-  if (stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const std::string at = system_path(*real);
+  if (stat(at.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // Non-blocking, so that a FIFO swapped in since the look above cannot hang the open; it is
   // refused by the second look, at the opened file itself. The path has no links left: one
   // put in its place since is not followed.
-  const int fd = open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = open(at.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !opened_inside_root(fd)) {
     close(fd);
@@ -601,8 +547,10 @@ std::optional<TextFile> open_listed_file(std::string_view directory, std::string
 void change_to_listed_directory(std::string_view real_name) {
   const auto target = listed_path("", real_name);
   struct stat st {};
-  if (!target || stat(target->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  if (chdir(target->c_str()) != 0) return;
+  if (!target) return;
+  const std::string at = system_path(*target);
+  if (stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (chdir(at.c_str()) != 0) return;
 }
 
 std::optional<std::string> real_path_of(std::string_view path) {

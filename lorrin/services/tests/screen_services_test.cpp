@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/screen_expect.h"
+#include "console/signalled_host.h"
 #include "services_fixture.h"
 
 namespace lorrin {
@@ -429,6 +432,42 @@ TEST(WaitKeyAt, CtrlCEndsTheProgramAgainAfterwards) {
     (void)console::wait_key();
   });
   EXPECT_EQ(result.outcome, console::RunOutcome::stopped);
+}
+
+// A signal while the editor or the key wait holds Ctrl+C trapped: the program ends as stopped,
+// with the signal's status, even though every later look at the host throws the stop again
+// (before, the guard's end asked the host once more and the second stop aborted the program).
+TEST(BreakGuards, ASignalDuringTheWaitEndsTheProgramAsAStop) {
+  const std::vector<std::pair<const char*, std::function<void()>>> waits{
+      {"edit_field",
+       [] {
+         int shift = 0;
+         int scan = 0;
+         int character = 0;
+         int position = 0;
+         std::string result(10, ' ');
+         edit_field("", 7, 0x0007, 0x0607, ' ', 4, 15, 0, 0, 0, 0, shift, scan, character, result,
+                    position);
+       }},
+      {"wait_key_at",
+       [] {
+         int shift = 0;
+         int scan = 0;
+         int character = 0;
+         wait_key_at(hidden_cursor, 0, 1, 1, shift, scan, character);
+       }},
+  };
+  for (const auto& [name, wait] : waits) {
+    SCOPED_TRACE(name);
+    console::HeadlessHost inner;
+    console::testing::SignalledHost host(inner, 143);
+    const console::RunResult result = console::run_program(host, {"services"}, [&wait] {
+      wait();
+      ADD_FAILURE() << "the wait should have been stopped";
+    });
+    EXPECT_EQ(result.outcome, console::RunOutcome::stopped);
+    EXPECT_EQ(result.exit_status, 143);
+  }
 }
 
 TEST(TwoToneBeep, HighThenLowerAndLonger) {

@@ -1,6 +1,6 @@
 // The system and file services on a temporary directory tree: drives, directories, listings
 // with mixed case, blanks, long and hidden names, things that are not files, opening files; the
-// string services; the emulated memory and the tick pause.
+// tick pause.
 #include "lorrin/services/system_services.h"
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "deep_directory.h"
 #include "file_names.h"
+#include "lorrin/services/string_services.h"
 #include "services_fixture.h"
 #include "unprivileged.h"
 
@@ -24,6 +27,7 @@ namespace lorrin {
 namespace {
 
 namespace fs = std::filesystem;
+using lorrin::testing::DeepDirectory;
 using lorrin::testing::run_services;
 using lorrin::testing::run_unprivileged;
 using lorrin::testing::UnprivilegedResult;
@@ -174,6 +178,55 @@ TEST_F(FileTree, TypedNamesMatchWithoutCaseAndAnExactNameWins) {
   EXPECT_EQ(file_exists("D:readme.txt"), 0);
   EXPECT_EQ(file_exists(""), 0);
   EXPECT_EQ(file_exists("nowhere\\readme.txt"), 0);
+}
+
+// A typed name that ends in a dot names the file without an extension, as "noext*." and "*."
+// already match it; a name with an extension is not found by a dot after it.
+TEST_F(FileTree, ATrailingDotNamesTheFileWithoutAnExtension) {
+  for (const char* typed : {"noext.", "NOEXT.", "C:noext.", "docs.\\inner.txt"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(file_exists(typed), -1);
+    EXPECT_EQ(count_files(typed), 1);
+    EXPECT_TRUE(open_text_file(typed).has_value());
+  }
+  StringList list = blank_list("noext.", 1);
+  list_files(list);
+  EXPECT_EQ(list[1].real_name, "noext");
+  for (const char* typed : {"data.csv.", "noext..", "data."}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(file_exists(typed), 0);
+    EXPECT_FALSE(open_text_file(typed).has_value());
+  }
+  // A real name that ends in a dot is still its own.
+  write_file(root_ / "odd.", "odd");
+  StringList odd = blank_list("odd.", 1);
+  list_files(odd);
+  EXPECT_EQ(odd[1].real_name, "odd.");
+}
+
+// A directory that may be entered but not read (mode 711): its listing is refused, but a file
+// named exactly is found and opened.
+TEST_F(FileTree, AFileNamedExactlyInADirectoryThatCannotBeRead) {
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::create_directory(root_ / "Drop");
+  write_file(root_ / "Drop" / "Known.txt", "known");
+  fs::permissions(root_ / "Drop" / "Known.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(root_ / "Drop",
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const UnprivilegedResult result = run_unprivileged([] {
+    std::string out = std::to_string(count_files("Drop\\*.*"));
+    out += " " + std::to_string(file_exists("Drop\\Known.txt"));
+    out += " " + std::to_string(count_files("Drop\\Known.txt"));
+    out += open_text_file("Drop\\Known.txt") ? " opened" : " refused";
+    out += " " + std::to_string(file_exists("Drop\\known.txt"));  // needs the listing
+    if (chdir("Drop") != 0) return out + " no chdir";
+    out += " " + std::to_string(file_exists("Known.txt"));
+    out += open_text_file("Known.txt") ? " opened" : " refused";
+    return out;
+  });
+  ASSERT_TRUE(result.output.has_value()) << result.error;
+  EXPECT_EQ(*result.output, "0 -1 1 opened 0 -1 opened");
 }
 
 TEST_F(FileTree, ListShowsNamesInTwelveCellsAndKeepsTheRealOnes) {
@@ -448,6 +501,44 @@ TEST_F(FileTree, PathsLongerThanSixtyFourCharacters) {
   EXPECT_EQ(current_directory(), deep.string());
 }
 
+// A current directory whose absolute path is longer than the system takes in one call
+// (4,096 bytes): the services work from the current directory, so it behaves like any other.
+TEST_F(FileTree, ACurrentDirectoryDeeperThanAPathCanName) {
+  const std::string level(200, 'd');
+  const DeepDirectory tree(level, 24);
+  ASSERT_TRUE(tree.made());
+  fs::path deep = root_;
+  for (int i = 0; i < 24; ++i) deep /= level;
+  ASSERT_GT(deep.string().size(), 4096U);
+  write_file("Deep File.txt", "deep");
+  ASSERT_EQ(mkdir("Below", 0755), 0);
+  ASSERT_EQ(mkdir("Other", 0755), 0);
+  std::string shown = deep.string();
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  upper_case_in_place(shown);
+  EXPECT_EQ(drive_is_ready(""), -1);
+  EXPECT_EQ(directory_of_drive(""), shown);
+  EXPECT_EQ(count_files("*.*"), 1);
+  EXPECT_EQ(file_exists("deep file.txt"), -1);
+  EXPECT_TRUE(open_text_file("deep file.txt").has_value());
+  StringList files = blank_list("*.*", 1);
+  list_files(files);
+  EXPECT_EQ(files[1].real_name, "Deep File.txt");
+  EXPECT_TRUE(open_listed_file("", "Deep File.txt").has_value());
+  EXPECT_EQ(count_subdirectories("*.*"), 2);
+  StringList dirs = blank_list("*.*", 2);
+  list_subdirectories(dirs);
+  EXPECT_EQ(dirs[1].real_name, "Below");
+  change_to_listed_directory("Below");
+  EXPECT_EQ(directory_of_drive(""), shown + "\\BELOW");
+  change_directory("..\\other");
+  EXPECT_EQ(directory_of_drive(""), shown + "\\OTHER");
+  change_directory("..");
+  change_directory("..");
+  EXPECT_EQ(directory_of_drive(""), shown.substr(0, shown.size() - level.size() - 1));
+  EXPECT_EQ(file_exists(level + "\\deep file.txt"), -1);
+}
+
 TEST(FileNames, Patterns) {
   struct Case {
     const char* pattern;
@@ -489,82 +580,6 @@ TEST(FileNames, ShownInCodePage437) {
   EXPECT_EQ(shown_name("\xe4\xb8\xad.txt"), "?.txt");  // no glyph
   EXPECT_EQ(shown_name("bad\xff\xc3"), "bad??");
   EXPECT_EQ(shown_name("tab\there"), "tab\there");
-}
-
-TEST(StringServices, SortByUnsignedCodesShorterFirst) {
-  StringList list{{"pattern", ""}, {"b", "1"}, {"a ", "2"}, {"\x82", "3"},
-                  {"A", "4"},      {"a", "5"}, {"1", "6"},  {"ab", "7"}};
-  sort_strings(list, 1, 7, 0);
-  std::string order;
-  for (const ListEntry& e : list) order += e.real_name;
-  EXPECT_EQ(order, "6452713");
-  sort_strings(list, 1, 7, -1);
-  order.clear();
-  for (const ListEntry& e : list) order += e.real_name;
-  EXPECT_EQ(order, "3172546");
-  EXPECT_EQ(list[0].text, "pattern");
-}
-
-TEST(StringServices, SortOfPlainStringsAndRangesCutToTheList) {
-  std::vector<std::string> list{"z", "noext.txt    ", "noext        ", "1", "A"};
-  sort_strings(list, 1, 10, 0);
-  EXPECT_EQ(list, (std::vector<std::string>{"z", "1", "A", "noext        ", "noext.txt    "}));
-  sort_strings(list, 5, 3, 0);
-  sort_strings(list, -1, 3, 0);
-  EXPECT_EQ(list[0], "z");
-}
-
-TEST(StringServices, CaseConversions) {
-  std::string s = "Mixed Case 123 \x82\x90";
-  upper_case_in_place(s);
-  EXPECT_EQ(s, "MIXED CASE 123 \x82\x90");
-  lower_case_in_place(s);
-  EXPECT_EQ(s, "mixed case 123 \x82\x90");
-}
-
-TEST(StringServices, SqueezeBlanks) {
-  EXPECT_EQ(squeeze_blanks(" 12"), "12");
-  EXPECT_EQ(squeeze_blanks("readme.txt   "), "readme.txt");
-  EXPECT_EQ(squeeze_blanks("[-A-]            "), "[-A-]");
-  EXPECT_EQ(squeeze_blanks("a \"b c\" d"), "a\"b c\"d");
-  EXPECT_EQ(squeeze_blanks(""), "");
-}
-
-TEST(StringServices, CountOccurrences) {
-  EXPECT_EQ(count_occurrences("a\tb\tc\t", "\t"), 3);
-  EXPECT_EQ(count_occurrences("aaaa", "aa"), 2);
-  EXPECT_EQ(count_occurrences("aaa", "aa"), 1);
-  EXPECT_EQ(count_occurrences("abcaxcab", "a?c"), 2);
-  EXPECT_EQ(count_occurrences("", "a"), 0);
-  EXPECT_EQ(count_occurrences("abc", ""), 0);
-  EXPECT_EQ(count_occurrences("ab", "abc"), 0);
-}
-
-TEST(EmulatedMemory, SingleDisketteByteAndEquipmentList) {
-  EXPECT_EQ(peek_byte(0x50, 4), 0);
-  poke_byte(0x50, 4, 0x101);
-  EXPECT_EQ(peek_byte(0x50, 4), 1);
-  EXPECT_EQ(peek_byte(0, 0x504), 1);  // the same absolute address
-  poke_byte(0x50, 4, 0);
-  EXPECT_EQ(peek_byte(0x50, 4), 0);
-  poke_byte(0xB800, 0, 65);  // outside the emulated area: ignored
-  EXPECT_EQ(peek_byte(0xB800, 0), 0);
-  EXPECT_EQ(peek_byte(0x40, 0x13) | peek_byte(0x40, 0x14) << 8, 640);
-  int printers = -1;
-  int game_port = -1;
-  int serial = -1;
-  int diskettes = -1;
-  int video = -1;
-  int memory = -1;
-  int coprocessor = -1;
-  read_equipment_flags(printers, game_port, serial, diskettes, video, memory, coprocessor);
-  EXPECT_EQ(printers, 0);
-  EXPECT_EQ(game_port, 0);
-  EXPECT_EQ(serial, 0);
-  EXPECT_EQ(diskettes, 2);
-  EXPECT_EQ(video, 2);
-  EXPECT_EQ(memory, 640);
-  EXPECT_EQ(coprocessor, 1);
 }
 
 TEST(PauseSeconds, TicksOnTheConsoleClock) {

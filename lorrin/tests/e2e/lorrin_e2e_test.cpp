@@ -3,10 +3,14 @@
 // at the end, the terminal modes are as before and the shell is where it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/tmux_session.h"
@@ -141,5 +145,81 @@ TEST(ViewerMonochromeEndToEnd, StatusBarIsASolidLightBar) {
   session.send_key("Escape");
   EXPECT_EQ(session.wait_for_exit_status(), 0) << session.capture();
 }
+
+// Ctrl+C is a key wherever the viewer reads one: from the lists, at the directory question and
+// in the message waits it never ends the program, which goes on to the prompt and leaves by
+// Esc alone.
+struct CtrlCPlace {
+  const char* name;
+  // Typed at the prompt (after Ctrl+End empties it), or a function key when it starts with F.
+  const char* typed;
+  const char* shown;                     // once this shows, Ctrl+C is pressed
+  std::vector<const char*> keys_before;  // keys between `shown` and Ctrl+C, waited for in turn
+  const char* shown_after;               // the viewer then shows this, still running
+};
+
+// The name GoogleTest looks for.
+void PrintTo(const CtrlCPlace& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
+class ViewerCtrlC : public ViewerEndToEnd, public ::testing::WithParamInterface<CtrlCPlace> {};
+
+TEST_P(ViewerCtrlC, IsAKeyThatDoesNotEndTheViewer) {
+  const CtrlCPlace& c = GetParam();
+  session_->run("cd " + root_.string());
+  session_->start_program(LORRIN_PATH);
+  ASSERT_TRUE(wait_for("64726Mem")) << session_->capture();
+  const std::string_view typed = c.typed;
+  if (typed.starts_with("F")) {
+    session_->send_key(typed);
+  } else {
+    session_->send_key("C-End");
+    session_->send_text(typed);
+    session_->send_key("Enter");
+  }
+  ASSERT_TRUE(wait_for(c.shown)) << session_->capture();
+  for (const char* key : c.keys_before) session_->send_key(key);
+  if (!c.keys_before.empty()) {
+    ASSERT_TRUE(wait_for("Do you wish to change to this directory? Y")) << session_->capture();
+  }
+  session_->send_key("C-c");
+  ASSERT_TRUE(wait_for(c.shown_after)) << session_->capture();
+  EXPECT_EQ(session_->wait_for_exit_status(std::chrono::milliseconds(300)), std::nullopt)
+      << session_->capture();
+  // Back at the prompt, the list and the messages gone (the question box asks again and takes
+  // Esc first).
+  if (!c.keys_before.empty()) session_->send_key("Escape");
+  ASSERT_TRUE(session_->wait_for_screen([](const std::string& screen) {
+    for (const char* gone : {"Do you wish", "Insert disk", "NOT FOUND", "plan.txt", "[-A-]"}) {
+      if (screen.find(gone) != std::string::npos) return false;
+    }
+    return true;
+  })) << session_->capture();
+  session_->send_key("Escape");
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ViewerCtrlC,
+    ::testing::Values(
+        // The list ends as for any other key with a character code.
+        CtrlCPlace{"file_list", "*.txt", " 2 Files", {}, "File Name:"},
+        CtrlCPlace{"directory_list", "F5", " 4 Dirs", {}, "File Name:"},
+        // Asked again: the box stays.
+        CtrlCPlace{"question",
+                   "F5",
+                   " 4 Dirs",
+                   {"Down", "Down", "Down", "Enter"},
+                   "Do you wish to change to this directory? Y"},
+        // Drive A holds no diskette: the key the message waits for.
+        CtrlCPlace{
+            "drive_not_ready", "a:x", "Insert disk, press any key when ready...", {}, "File Name:"},
+        // During the two seconds of the message; the prompt then takes the key (a beep).
+        CtrlCPlace{"message_pause", "nosuch.txt", "FILE NOT FOUND", {}, "nosuch.txt"}),
+    [](const ::testing::TestParamInfo<CtrlCPlace>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 }  // namespace

@@ -98,6 +98,8 @@ class TmuxSession {
   // The program the shell runs in the foreground (the shell's child), once it exists; 0 when
   // none appears within `limit`.
   [[nodiscard]] int program_pid(std::chrono::milliseconds limit = patience) const;
+  // A child of process `parent`, once one exists; 0 when none appears within `limit`.
+  [[nodiscard]] static int child_of(int parent, std::chrono::milliseconds limit = patience);
   // Waits until process `pid` has gone; false when `limit` passes first.
   [[nodiscard]] static bool wait_for_exit(int pid, std::chrono::milliseconds limit = patience);
   // Bytes process `pid` has read so far, from any file (its terminal, for a program waiting for

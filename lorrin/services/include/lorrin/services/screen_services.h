@@ -88,6 +88,14 @@ inline constexpr int caps_lock = 64;
 inline constexpr int insert = 128;
 }  // namespace shift_state
 
+// The status edit_field returns on an error: base + the error's code.
+namespace field_error {
+inline constexpr int base = 256;
+inline constexpr int bad_width = 1;         // width 0 or above 255
+inline constexpr int initial_too_long = 2;  // the initial text longer than the width
+inline constexpr int bad_page = 3;          // page outside 0-3
+}  // namespace field_error
+
 // The one-line field editor at (row, column), width = result_text.size() (1-255). The field
 // starts as initial_text padded with `pad`; `position` gives the start cursor position (0: the
 // first character that is neither blank nor pad, 1 when there is none). Insert mode starts as
@@ -97,9 +105,8 @@ inline constexpr int insert = 128;
 // its last character that is neither blank, pad nor code 0 when that is not the last cell;
 // shift_result, scan_result and character_result describe the ending key (character 0 for an
 // extended key) and position the 1-based cursor position. Errors return at once with position
-// = 256 + code and the other results untouched: 1 width 0 or above 255, 2 initial_text longer
-// than the width, 3 page outside 0-3. Ctrl+C (Ctrl+Break) never ends the program while the
-// editor waits: it beeps (or ends the edit when ctrl_exit != 0).
+// = field_error::base + the code (field_error) and the other results untouched. Ctrl+C (Ctrl+Break)
+// never ends the program while the editor waits: it beeps (or ends the edit when ctrl_exit != 0).
 void edit_field(std::string_view initial_text, int text_attribute, int overwrite_cursor,
                 int insert_cursor, char pad, int row, int column, int page, int extended_exit,
                 int ctrl_exit, int control_characters, int& shift_result, int& scan_result,

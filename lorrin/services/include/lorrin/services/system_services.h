@@ -10,7 +10,9 @@
 // differs only in case); the real names are what is opened and changed to. Patterns: "*" any
 // run of characters, "?" one character, "*.*" (or "name.*") also names without a dot. Names
 // are shown in code page 437 (UTF-8 decoded where the glyph table has the character, else "?").
-// Paths may be as long as the system allows; an empty one fails.
+// Paths may be as long as the system allows; an empty one fails. The current directory may lie
+// deeper than a path can name (PATH_MAX): the services then reach it and what lies near it in
+// steps from the current directory, but follow no link there.
 //
 // Nothing outside the drive root is ever listed, opened or changed to: paths are followed
 // through their links and ".." parts, ".." at the root stays at the root, and a link that leads
@@ -77,33 +79,6 @@ void set_current_drive(std::string_view drive);
 void list_files(StringList& list);
 // The same for plain subdirectories; writes nothing when there are none.
 void list_subdirectories(StringList& list);
-
-// Sorts `count` entries from list[first] in place by their text (real names go along):
-// character by character by unsigned code, a shorter string before a longer one with the same
-// start; ascending when `descending` is 0. Ranges beyond the list are cut to it.
-void sort_strings(StringList& list, int first, int count, int descending);
-void sort_strings(std::span<std::string> list, int first, int count, int descending);
-
-// a-z to A-Z (or A-Z to a-z); other characters stay.
-void upper_case_in_place(std::string& s);
-void lower_case_in_place(std::string& s);
-// s without the blanks that stand outside double quotes; the quotes themselves are kept.
-[[nodiscard]] std::string squeeze_blanks(std::string_view s);
-// Non-overlapping occurrences of `pattern` in `text` from the left; "?" in the pattern matches
-// any character; 0 when either is empty.
-[[nodiscard]] int count_occurrences(std::string_view text, std::string_view pattern);
-
-// An emulated system memory of the PC's BIOS data area (absolute addresses 0x400-0x5FF),
-// holding the equipment word (0x410), the memory size (0x413) and the single-diskette byte
-// (0x504, 0 at start). Reads elsewhere give 0 and writes elsewhere are ignored.
-[[nodiscard]] int peek_byte(int segment, int offset);
-void poke_byte(int segment, int offset, int value);
-
-// The equipment list: no printers, no game port, no serial ports, two diskette drives (A: and
-// B:), initial video mode bits 2 (80-column colour: the display kind comes from the console's
-// adapter code, not from here), 640 KiB, a numeric coprocessor.
-void read_equipment_flags(int& printers, int& game_port, int& serial_ports, int& diskette_drives,
-                          int& video_mode, int& memory_kb, int& coprocessor);
 
 // Waits n * 18 + n / 5 ticks of 1/18.2 second on the console's clock (n 0-1,279; other values
 // return at once). Needs a running console program.
