@@ -338,7 +338,11 @@ test("the ninth pixel column repeats the eighth for the line-drawing codes 192-2
       assert.ok(litIn(png, screen, 2, 2, 8, y), `line 196 is joined at scan line ${y}`);
     }
     // Row 4: the "*" of the pattern (42) touches its eighth column, but its ninth stays blank.
-    const star = screen.cells.findIndex((cell, i) => i >= 3 * 80 && (cell & 255) === 42);
+    // The cursor stands on the first star and may be in its lit phase: take one it is not on.
+    const onCursor = (i) => screen.cursor.visible && i === (screen.cursor.row - 1) * 80 +
+                            screen.cursor.column - 1;
+    const star = screen.cells.findIndex((cell, i) => i >= 3 * 80 && (cell & 255) === 42 &&
+                                        !onCursor(i));
     const column = star - 3 * 80 + 1;
     const touching = [...Array(16).keys()].filter((y) => litIn(png, screen, 4, column, 7, y));
     assert.ok(touching.length > 0, "the star reaches its eighth column");
