@@ -2,10 +2,13 @@
 #
 #   pcc_program(TARGET SECTION n [KIND program|viewer|tool] [NO_INSTALL])
 #
-# It installs the executable in bin and its manual page man/TARGET.n (gzipped) in share/man, and
-# adds the checks every program passes: its command line (--help, --version, a wrong word) and,
-# for what runs on the terminal (KIND program or viewer), the allow-list of the bytes it sends
-# to the terminal under random keys.
+# It installs the executable in bin (a game, SECTION 6, in PCC_INSTALL_GAMESDIR) and its manual
+# page man/TARGET.n (gzipped) in share/man, and adds the checks every program passes: its command
+# line (--help, --version, a wrong word) and, for what runs on the terminal (KIND program or
+# viewer), the allow-list of the bytes it sends to the terminal under random keys.
+set(PCC_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where the games are installed, below the prefix (Debian: games)")
+
 function(pcc_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "SECTION;KIND" "")
   if(NOT arg_KIND)
@@ -29,8 +32,14 @@ function(pcc_program target)
                        COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${page} ${compressed}
                        DEPENDS ${page} VERBATIM)
     add_custom_target(${target}_manual_page ALL DEPENDS ${compressed})
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${arg_SECTION})
+    set(destination ${CMAKE_INSTALL_BINDIR})
+    if(arg_SECTION STREQUAL "6")
+      set(destination ${PCC_INSTALL_GAMESDIR})
+    endif()
+    install(TARGETS ${target} RUNTIME DESTINATION ${destination})
+    if(PCC_INSTALL_DOCUMENTS)
+      install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${arg_SECTION})
+    endif()
   endif()
 
   # The checking programs are defined with the terminal host (console/terminal).
