@@ -43,9 +43,14 @@ function(pcc_program target)
   endif()
 
   # The checking programs are defined with the terminal host (console/terminal).
+  # A program without a page (not installed) is checked against none.
   if(PCC_TESTS)
+    set(page_check ${page})
+    if(arg_NO_INSTALL)
+      set(page_check --gtest_filter=-CommandLine.ThePageListsTheOptionsOfHelp -)
+    endif()
     add_test(NAME ${target}_command_line
-             COMMAND console_command_line_check $<TARGET_FILE:${target}> ${arg_KIND})
+             COMMAND console_command_line_check $<TARGET_FILE:${target}> ${arg_KIND} ${page_check})
   endif()
   if(PCC_TESTS AND NOT arg_KIND STREQUAL "tool")
     set(viewer_flag "")
@@ -54,6 +59,10 @@ function(pcc_program target)
     endif()
     add_test(NAME ${target}_terminal_output
              COMMAND console_terminal_output_check $<TARGET_FILE:${target}> ${viewer_flag})
+    # A locale without UTF-8: fewer keys, since only the way glyphs are sent differs.
+    add_test(NAME ${target}_terminal_output_ascii
+             COMMAND console_terminal_output_check $<TARGET_FILE:${target}> ${viewer_flag}
+                     --ascii 600)
   endif()
 endfunction()
 

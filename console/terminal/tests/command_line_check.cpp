@@ -1,12 +1,18 @@
 // The command line of one built program or tool, run as a process:
-//   console_command_line_check PROGRAM KIND
+//   console_command_line_check PROGRAM KIND PAGE
 // KIND is "program" (runs on the terminal, takes no arguments), "viewer" (runs on the terminal,
-// looks through its own command tail) or "tool" (no terminal, arguments of its own).
+// looks through its own command tail) or "tool" (no terminal, arguments of its own); PAGE is its
+// manual page, whose OPTIONS section must list the options of its --help.
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,7 @@ using console::testing::run_piped;
 
 std::string program_path;
 std::string kind;
+std::string page_path;
 
 std::string name() {
   return std::filesystem::path(program_path).filename().string();
@@ -47,6 +54,86 @@ TEST(CommandLine, HelpGoesToStandardOutputWithStatus0) {
       EXPECT_NE(run.out.find(word), std::string::npos) << word << " in\n" << run.out;
     }
   }
+}
+
+TEST(CommandLine, ShortFormsAnswerAsTheLongOnes) {
+  EXPECT_EQ(run_piped({program_path, "-h"}, env()).out,
+            run_piped({program_path, "--help"}, env()).out);
+  EXPECT_EQ(run_piped({program_path, "-V"}, env()).out, name() + " " PCC_VERSION "\n");
+}
+
+TEST(CommandLine, EveryHelpLineFitsAn80ColumnTerminal) {
+  std::istringstream help(run_piped({program_path, "--help"}, env()).out);
+  for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenExitsWith1AndSaysSo) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    std::FILE* err = std::tmpfile();
+    ASSERT_GE(full, 0);
+    ASSERT_NE(err, nullptr);
+    const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid =
+        console::testing::spawn({program_path, option}, env(), null_in, full, fileno(err), false);
+    close(full);
+    close(null_in);
+    EXPECT_EQ(console::testing::wait_exit(pid, 20s), 1);
+    std::rewind(err);
+    std::string said(4096, '\0');
+    said.resize(std::fread(said.data(), 1, said.size(), err));
+    std::fclose(err);
+    EXPECT_TRUE(said.starts_with(name() + ": cannot write the ")) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+  }
+}
+
+// The options in the "Options:" section of --help, and those the page's OPTIONS section
+// lists as the heads of its items: "-h", "--help", ..., "--" where words follow.
+std::set<std::string> options_in(std::istream& lines, const std::regex& start,
+                                 const std::regex& end, bool heads_after_tp) {
+  static const std::regex option(R"((^|[ ,])(--?[A-Za-z][A-Za-z-]*|--)(?=[ ,=]|$))");
+  std::set<std::string> found;
+  bool inside = false;
+  bool head = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!inside) {
+      inside = std::regex_match(line, start);
+      continue;
+    }
+    if (std::regex_match(line, end)) break;
+    if (heads_after_tp) {
+      const bool is_head = head;
+      head = line == ".TP";
+      if (!is_head) continue;
+      line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+      line = std::regex_replace(line, std::regex(R"(^\.B[IR]? )"), " ");
+      line = std::regex_replace(line, std::regex(R"(")"), "");
+      line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), " ");
+    } else {
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first == std::string::npos || line[first] != '-') continue;
+      line = line.substr(0, line.find("  ", first));
+    }
+    for (std::sregex_iterator i(line.begin(), line.end(), option), e; i != e; ++i) {
+      found.insert((*i)[2]);
+    }
+  }
+  return found;
+}
+
+TEST(CommandLine, ThePageListsTheOptionsOfHelp) {
+  std::istringstream help(run_piped({program_path, "--help"}, env()).out);
+  const std::set<std::string> in_help =
+      options_in(help, std::regex("Options:"), std::regex(""), false);
+  std::ifstream page(page_path);
+  ASSERT_TRUE(page) << page_path;
+  const std::set<std::string> in_page =
+      options_in(page, std::regex(R"(\.SH "?OPTIONS"?)"), std::regex(R"(\.SH .*)"), true);
+  EXPECT_TRUE(in_help.contains("--help") && in_help.contains("-V"))
+      << ::testing::PrintToString(in_help);
+  EXPECT_EQ(in_page, in_help) << page_path;
 }
 
 TEST(CommandLine, VersionGoesToStandardOutputWithStatus0) {
@@ -99,11 +186,12 @@ TEST(CommandLine, OnATerminalHelpAndVersionLeaveItsModesAlone) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: console_command_line_check PROGRAM program|viewer|tool\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: console_command_line_check PROGRAM program|viewer|tool PAGE\n");
     return 2;
   }
   program_path = argv[1];
   kind = argv[2];
+  page_path = argv[3];
   return RUN_ALL_TESTS();
 }
