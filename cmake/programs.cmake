@@ -66,6 +66,9 @@ function(pcc_program target)
   endif()
 endfunction()
 
+# Test names are the suite's and the test's (a parameterised one's with its generated name), never
+# the printed parameter: NO_PRETTY_VALUES with every gtest_discover_tests.
+
 # A program's tests on the headless host, NAME_tests, made of SOURCES and linked with LIBRARY
 # (the program as a library). The program's src and tests folders and INCLUDES are on the include
 # path; NAME_GOLDEN_DIR (upper case) names tests/golden, where golden screens live.
@@ -78,7 +81,7 @@ function(pcc_headless_tests name)
   target_compile_definitions(${name}_tests
     PRIVATE ${upper}_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
   pcc_warnings(${name}_tests)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Runs of the real program NAME in tmux, NAME_e2e_tests made of SOURCES and labelled e2e, once the
@@ -94,5 +97,5 @@ function(pcc_e2e_tests name)
   target_compile_definitions(${name}_e2e_tests PRIVATE ${upper}_PATH="$<TARGET_FILE:${name}>")
   add_dependencies(${name}_e2e_tests ${name})
   pcc_warnings(${name}_e2e_tests)
-  gtest_discover_tests(${name}_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
+  gtest_discover_tests(${name}_e2e_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
 endfunction()
