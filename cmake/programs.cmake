@@ -4,8 +4,9 @@
 #
 # It installs the executable in bin (a game, SECTION 6, in PCC_INSTALL_GAMESDIR) and its manual
 # page man/TARGET.n (gzipped) in share/man, and adds the checks every program passes: its command
-# line (--help, --version, a wrong word) and, for what runs on the terminal (KIND program or
-# viewer), the allow-list of the bytes it sends to the terminal under random keys.
+# line (--help, --version, a wrong word, the options its page lists) and, for what runs on the
+# terminal (KIND program or viewer), the allow-list of the bytes it sends to the terminal under
+# random keys, in a UTF-8 locale and in LANG=C.
 set(PCC_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
     "Where the games are installed, below the prefix (Debian: games)")
 

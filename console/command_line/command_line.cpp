@@ -211,8 +211,9 @@ std::variant<int, CommandLine> read_command_line(int argc, const char* const* ar
         return print_usage(help, "unknown option \"-" + shown_word(letter) + "\"");
       }
       const std::string word = shown_word(argv[optind - 1]);
-      if (optopt >= index_base)
+      if (optopt >= index_base) {
         return print_usage(help, "option \"" + word + "\" takes no argument");
+      }
       return print_usage(help, "unknown option \"" + word + "\"");
     }
     if (got == ':') {

@@ -131,10 +131,11 @@ struct Read {
   std::string err;
 };
 
-Read read(std::vector<const char*> words) {
-  words.insert(words.begin(), "someplayer");
+Read read(const std::vector<const char*>& words) {
+  std::vector<const char*> argv(words.size() + 1, "someplayer");
+  std::copy(words.begin(), words.end(), argv.begin() + 1);
   ::testing::internal::CaptureStderr();
-  Read r{read_command_line(static_cast<int>(words.size()), words.data(), player), ""};
+  Read r{read_command_line(static_cast<int>(argv.size()), argv.data(), player), ""};
   r.err = ::testing::internal::GetCapturedStderr();
   return r;
 }
