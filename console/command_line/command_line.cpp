@@ -118,7 +118,8 @@ std::string help_text(const CommandLineHelp& help) {
       text +=
           "\nEnvironment:\n"
           "  PCC_SOUND_DEVICE  the ALSA device to play on (default \"default\");\n"
-          "                    \"none\": silence, with the same timing\n";
+          "                    \"none\": silence, with the same timing\n"
+          "  TMPDIR            where a file for standard output is made first (/tmp)\n";
       break;
     case Reads::nothing:
       break;

@@ -16,7 +16,7 @@ namespace console {
 // Which environment variables a program reads; its --help lists them.
 enum class Reads {
   terminal_and_sound,  // TERM, LANG, NO_COLOR and the sound device: the programs on the terminal
-  sound,               // the sound device only
+  sound,               // the sound device, and the folder for scratch files
   nothing,
 };
 
