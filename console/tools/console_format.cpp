@@ -1,7 +1,8 @@
 // console-format: shows the console's number text and picture output for lines of input.
 //
 // Each line of standard input is a number, or a picture, one tab and a number. The number is read
-// as the console reads numbers and stored in single precision, as the programs store it. Each
+// as text_to_number reads it (the longest number at the start, "12a" gives 12) and stored in
+// single precision, as the programs store it. Each
 // output line is the number text, or what print_using prints for the picture, between [ and ].
 // A picture print_using refuses gives the console's error report line in its place. Exit status:
 // 0 when every picture was good, 1 otherwise; 1 as well when standard input cannot be read or
