@@ -75,7 +75,8 @@ struct CommandLine {
 // so that none reaches the terminal as a control.
 [[nodiscard]] std::string shown_word(std::string_view word);
 
-// For a program without arguments: none when the program is to run; otherwise the exit status
+// For a program without arguments or options of its own (it lists none in `help`; one that does
+// reads them with read_command_line): none when the program is to run; otherwise the exit status
 // once --help or --version has been answered or a wrong word reported.
 [[nodiscard]] std::optional<int> answer_command_line(int argc, const char* const* argv,
                                                      const CommandLineHelp& help);
