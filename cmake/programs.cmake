@@ -48,7 +48,7 @@ function(pcc_program target)
   if(PCC_TESTS)
     set(page_check ${page})
     if(arg_NO_INSTALL)
-      set(page_check --gtest_filter=-CommandLine.ThePageListsTheOptionsOfHelp -)
+      set(page_check --gtest_filter=-CommandLine.ThePageLists* -)
     endif()
     add_test(NAME ${target}_command_line
              COMMAND console_command_line_check $<TARGET_FILE:${target}> ${arg_KIND} ${page_check})

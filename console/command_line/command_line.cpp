@@ -106,7 +106,8 @@ std::string help_text(const CommandLineHelp& help) {
       text +=
           "\nEnvironment:\n"
           "  TERM              the terminal type; it must be able to move the cursor\n"
-          "  LANG, LC_ALL      a character set other than UTF-8: line drawing from the\n"
+          "  LC_ALL, LC_CTYPE, LANG\n"
+          "                    a character set other than UTF-8: line drawing from the\n"
           "                    terminal's own set, '?' for other glyphs beyond ASCII\n"
           "  NO_COLOR          set and not empty: the monochrome display\n"
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
@@ -123,6 +124,10 @@ std::string help_text(const CommandLineHelp& help) {
       break;
     case Reads::nothing:
       break;
+  }
+  if (!help.exit_status.empty()) {
+    text += '\n';
+    text += help.exit_status;
   }
   return text;
 }

@@ -186,13 +186,13 @@ constexpr console::CommandLineHelp help{
         "waits for the last sound to end.\n"
         "\n"
         "  ITEM            a music string as play_music takes it (\"T120 L8 CDEFGAB>C\"),\n"
-        "                  or tone:FREQ:TICKS for one sound_tone call (tone:600:4)\n"
-        "\n"
-        "Exit status 0; 1 when FILE cannot be written; 2 with the console's error report\n"
-        "for a bad music string or tone, or for a wrong command line.\n",
+        "                  or tone:FREQ:TICKS for one sound_tone call (tone:600:4)\n",
     .reads = console::Reads::sound,
     .options = options,
     .operands = "every word after it is an ITEM\n",
+    .exit_status =
+        "Exit status 0; 1 when FILE cannot be written; 2 with the console's error report\n"
+        "for a bad music string or tone, or for a wrong command line.\n",
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,11 +90,11 @@ TEST(CommandLine, HelpOrVersionThatCannotBeWrittenExitsWith1AndSaysSo) {
   }
 }
 
-// The options in the "Options:" section of --help, and those the page's OPTIONS section
-// lists as the heads of its items: "-h", "--help", ..., "--" where words follow.
-std::set<std::string> options_in(std::istream& lines, const std::regex& start,
-                                 const std::regex& end, bool heads_after_tp) {
-  static const std::regex option(R"((^|[ ,])(--?[A-Za-z][A-Za-z-]*|--)(?=[ ,=]|$))");
+// The heads of the items of one section: in --help the lines after `start` (up to a blank one)
+// that begin with an option or a variable, cut at the gap before their description; in a page the
+// lines after each .TP of the section `start`. Each head gives the `token`s in it.
+std::set<std::string> heads_in(std::istream& lines, const std::regex& start, bool page,
+                               const std::regex& token) {
   std::set<std::string> found;
   bool inside = false;
   bool head = false;
@@ -102,8 +103,8 @@ std::set<std::string> options_in(std::istream& lines, const std::regex& start,
       inside = std::regex_match(line, start);
       continue;
     }
-    if (std::regex_match(line, end)) break;
-    if (heads_after_tp) {
+    if (page ? line.starts_with(".SH") : line.empty()) break;
+    if (page) {
       const bool is_head = head;
       head = line == ".TP";
       if (!is_head) continue;
@@ -113,27 +114,44 @@ std::set<std::string> options_in(std::istream& lines, const std::regex& start,
       line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), " ");
     } else {
       const std::size_t first = line.find_first_not_of(' ');
-      if (first == std::string::npos || line[first] != '-') continue;
+      if (first == std::string::npos || (line[first] != '-' && !std::isupper(line[first]))) {
+        continue;
+      }
       line = line.substr(0, line.find("  ", first));
     }
-    for (std::sregex_iterator i(line.begin(), line.end(), option), e; i != e; ++i) {
+    for (std::sregex_iterator i(line.begin(), line.end(), token), e; i != e; ++i) {
       found.insert((*i)[2]);
     }
   }
   return found;
 }
 
-TEST(CommandLine, ThePageListsTheOptionsOfHelp) {
+const std::regex option_token(R"((^|[ ,])(--?[A-Za-z][A-Za-z-]*|--)(?=[ ,=]|$))");
+const std::regex variable_token(R"((^|[ ,])([A-Z][A-Z0-9_]+)(?=[ ,]|$))");
+
+std::set<std::string> in_help(const std::string& section, const std::regex& token) {
   std::istringstream help(run_piped({program_path, "--help"}, env()).out);
-  const std::set<std::string> in_help =
-      options_in(help, std::regex("Options:"), std::regex(""), false);
+  return heads_in(help, std::regex(section + ":"), false, token);
+}
+
+std::set<std::string> in_page(const std::string& section, const std::regex& token) {
   std::ifstream page(page_path);
-  ASSERT_TRUE(page) << page_path;
-  const std::set<std::string> in_page =
-      options_in(page, std::regex(R"(\.SH "?OPTIONS"?)"), std::regex(R"(\.SH .*)"), true);
-  EXPECT_TRUE(in_help.contains("--help") && in_help.contains("-V"))
-      << ::testing::PrintToString(in_help);
-  EXPECT_EQ(in_page, in_help) << page_path;
+  EXPECT_TRUE(page) << page_path;
+  return heads_in(page, std::regex(R"(\.SH "?)" + section + R"("?)"), true, token);
+}
+
+TEST(CommandLine, ThePageListsTheOptionsOfHelp) {
+  const std::set<std::string> help = in_help("Options", option_token);
+  EXPECT_TRUE(help.contains("--help") && help.contains("-V")) << ::testing::PrintToString(help);
+  EXPECT_EQ(in_page("OPTIONS", option_token), help) << page_path;
+}
+
+TEST(CommandLine, ThePageListsTheEnvironmentOfHelp) {
+  const std::set<std::string> help = in_help("Environment", variable_token);
+  if (kind != "tool") {
+    EXPECT_TRUE(help.contains("TERM")) << ::testing::PrintToString(help);
+  }
+  EXPECT_EQ(in_page("ENVIRONMENT", variable_token), help) << page_path;
 }
 
 TEST(CommandLine, VersionGoesToStandardOutputWithStatus0) {

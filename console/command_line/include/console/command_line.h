@@ -39,6 +39,8 @@ struct CommandLineHelp {
   std::span<const CommandLineOption> options = {};
   // The options section's line for "--", when the program takes words after its options.
   std::string_view operands = {};
+  // A tool's own exit statuses, ending --help (the programs on the terminal share theirs).
+  std::string_view exit_status = {};
 };
 
 // The exit status of a command line the program does not take.
