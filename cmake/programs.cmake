@@ -2,10 +2,14 @@
 #
 #   pcc_program(TARGET SECTION n [KIND program|viewer|tool] [NO_INSTALL])
 #
-# It installs the executable in bin and its manual page man/TARGET.n (gzipped) in share/man, and
-# adds the checks every program passes: its command line (--help, --version, a wrong word) and,
-# for what runs on the terminal (KIND program or viewer), the allow-list of the bytes it sends
-# to the terminal under random keys.
+# It installs the executable in bin (a game, SECTION 6, in PCC_INSTALL_GAMESDIR) and its manual
+# page man/TARGET.n (gzipped) in share/man, and adds the checks every program passes: its command
+# line (--help, --version, a wrong word, the options its page lists) and, for what runs on the
+# terminal (KIND program or viewer), the allow-list of the bytes it sends to the terminal under
+# random keys, in a UTF-8 locale and in LANG=C.
+set(PCC_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where the games are installed, below the prefix (Debian: games)")
+
 function(pcc_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "SECTION;KIND" "")
   if(NOT arg_KIND)
@@ -29,14 +33,25 @@ function(pcc_program target)
                        COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${page} ${compressed}
                        DEPENDS ${page} VERBATIM)
     add_custom_target(${target}_manual_page ALL DEPENDS ${compressed})
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${arg_SECTION})
+    set(destination ${CMAKE_INSTALL_BINDIR})
+    if(arg_SECTION STREQUAL "6")
+      set(destination ${PCC_INSTALL_GAMESDIR})
+    endif()
+    install(TARGETS ${target} RUNTIME DESTINATION ${destination})
+    if(PCC_INSTALL_DOCUMENTS)
+      install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${arg_SECTION})
+    endif()
   endif()
 
   # The checking programs are defined with the terminal host (console/terminal).
+  # A program without a page (not installed) is checked against none.
   if(PCC_TESTS)
+    set(page_check ${page})
+    if(arg_NO_INSTALL)
+      set(page_check --gtest_filter=-CommandLine.ThePageLists* -)
+    endif()
     add_test(NAME ${target}_command_line
-             COMMAND console_command_line_check $<TARGET_FILE:${target}> ${arg_KIND})
+             COMMAND console_command_line_check $<TARGET_FILE:${target}> ${arg_KIND} ${page_check})
   endif()
   if(PCC_TESTS AND NOT arg_KIND STREQUAL "tool")
     set(viewer_flag "")
@@ -45,8 +60,15 @@ function(pcc_program target)
     endif()
     add_test(NAME ${target}_terminal_output
              COMMAND console_terminal_output_check $<TARGET_FILE:${target}> ${viewer_flag})
+    # A locale without UTF-8: fewer keys, since only the way glyphs are sent differs.
+    add_test(NAME ${target}_terminal_output_ascii
+             COMMAND console_terminal_output_check $<TARGET_FILE:${target}> ${viewer_flag}
+                     --ascii 600)
   endif()
 endfunction()
+
+# Test names are the suite's and the test's (a parameterised one's with its generated name), never
+# the printed parameter: NO_PRETTY_VALUES with every gtest_discover_tests.
 
 # A program's tests on the headless host, NAME_tests, made of SOURCES and linked with LIBRARY
 # (the program as a library). The program's src and tests folders and INCLUDES are on the include
@@ -60,7 +82,7 @@ function(pcc_headless_tests name)
   target_compile_definitions(${name}_tests
     PRIVATE ${upper}_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
   pcc_warnings(${name}_tests)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Runs of the real program NAME in tmux, NAME_e2e_tests made of SOURCES and labelled e2e, once the
@@ -76,5 +98,5 @@ function(pcc_e2e_tests name)
   target_compile_definitions(${name}_e2e_tests PRIVATE ${upper}_PATH="$<TARGET_FILE:${name}>")
   add_dependencies(${name}_e2e_tests ${name})
   pcc_warnings(${name}_e2e_tests)
-  gtest_discover_tests(${name}_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
+  gtest_discover_tests(${name}_e2e_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)
 endfunction()

@@ -9,8 +9,9 @@ constexpr console::CommandLineHelp help{
     .synopsis = "[/B]",
     .about =
         "A viewer for text files: type a file name, a path or a pattern with * and ? at\n"
-        "the prompt; a pattern lists the files to choose from. /B anywhere on the command\n"
-        "line, in any case, gives the monochrome colours; every other word is ignored.\n"
+        "the prompt; a pattern lists the files to choose from. /B anywhere on the\n"
+        "command line, in any case, gives the monochrome colours; every other word is\n"
+        "ignored.\n"
         "\n"
         "Keys at the prompt:\n"
         "  Enter         load the file, or list what the pattern matches\n"

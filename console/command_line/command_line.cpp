@@ -1,13 +1,20 @@
 #include "console/command_line.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace console {
 
 namespace {
 
-constexpr std::string_view help_option = "--help";
-constexpr std::string_view version_option = "--version";
+constexpr CommandLineOption help_option{"help", 'h', "", "show this help and exit\n"};
+constexpr CommandLineOption version_option{"version", 'V', "", "show the version and exit\n"};
+// Where the descriptions of the options start in --help.
+constexpr std::size_t description_column = 20;
 
 std::string usage_of(const CommandLineHelp& help) {
   std::string usage = "usage: ";
@@ -17,12 +24,63 @@ std::string usage_of(const CommandLineHelp& help) {
   return usage;
 }
 
-void write_all(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// Writes all of `text` and flushes it; the reason when it could not.
+std::optional<std::string> write_all(std::FILE* stream, const std::string& text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (std::fflush(stream) == 0 && written) return std::nullopt;
+  return errno != 0 ? std::strerror(errno) : "write error";
+}
+
+int print_or_fail(std::string_view name, std::string_view what, const std::string& text) {
+  const std::optional<std::string> failed = write_all(stdout, text);
+  if (!failed) return 0;
+  std::fprintf(stderr, "%.*s: cannot write the %.*s: %s\n", static_cast<int>(name.size()),
+               name.data(), static_cast<int>(what.size()), what.data(), failed->c_str());
+  return output_failure_status;
+}
+
+// "  -h, --help" or "      --wav=FILE", padded to the description column, then the description
+// with its later lines indented to the same column.
+void append_option(std::string& text, const CommandLineOption& option) {
+  std::string head = "  ";
+  if (option.letter != 0) {
+    head += '-';
+    head += option.letter;
+    head += ", ";
+  } else {
+    head += "    ";
+  }
+  head += "--";
+  head += option.name;
+  if (!option.argument.empty()) {
+    head += '=';
+    head += option.argument;
+  }
+  head.resize(std::max(head.size() + 2, description_column), ' ');
+  text += head;
+  std::string_view rest = option.description;
+  bool first = true;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    if (!first) text.append(description_column, ' ');
+    text += line;
+    text += '\n';
+    first = false;
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
 }
 
 }  // namespace
+
+std::optional<std::string> CommandLine::last(std::string_view name) const {
+  std::optional<std::string> found;
+  for (const Given& given : options) {
+    if (given.name == name) found = given.argument;
+  }
+  return found;
+}
 
 std::string help_text(const CommandLineHelp& help) {
   std::string text = usage_of(help);
@@ -33,25 +91,43 @@ std::string help_text(const CommandLineHelp& help) {
   }
   text += "\n\n";
   text += help.about;
+  text += "\nOptions:\n";
+  append_option(text, help_option);
+  append_option(text, version_option);
+  for (const CommandLineOption& option : help.options) append_option(text, option);
+  if (!help.operands.empty()) {
+    std::string line = "  --";
+    line.resize(description_column, ' ');
+    text += line;
+    text += help.operands;
+  }
   switch (help.reads) {
     case Reads::terminal_and_sound:
       text +=
           "\nEnvironment:\n"
           "  TERM              the terminal type; it must be able to move the cursor\n"
+          "  LC_ALL, LC_CTYPE, LANG\n"
+          "                    a character set other than UTF-8: line drawing from the\n"
+          "                    terminal's own set, '?' for other glyphs beyond ASCII\n"
           "  NO_COLOR          set and not empty: the monochrome display\n"
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
           "                    \"none\": silence, with the same timing\n"
-          "\nExit status: 0 ended, 1 no usable terminal, 2 error report or wrong command line,\n"
-          "130 interrupted (Ctrl+C).\n";
+          "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
+          "report or wrong command line; 130 interrupted (Ctrl+C).\n";
       break;
     case Reads::sound:
       text +=
           "\nEnvironment:\n"
           "  PCC_SOUND_DEVICE  the ALSA device to play on (default \"default\");\n"
-          "                    \"none\": silence, with the same timing\n";
+          "                    \"none\": silence, with the same timing\n"
+          "  TMPDIR            where a file for standard output is made first (/tmp)\n";
       break;
     case Reads::nothing:
       break;
+  }
+  if (!help.exit_status.empty()) {
+    text += '\n';
+    text += help.exit_status;
   }
   return text;
 }
@@ -81,38 +157,103 @@ std::string usage_line(const CommandLineHelp& help, std::string_view problem) {
 }
 
 int print_help(const CommandLineHelp& help) {
-  write_all(stdout, help_text(help));
-  return 0;
+  return print_or_fail(help.name, "help", help_text(help));
 }
 
 int print_version(std::string_view name) {
-  write_all(stdout, version_text(name));
-  return 0;
+  return print_or_fail(name, "version", version_text(name));
 }
 
 int print_usage(const CommandLineHelp& help, std::string_view problem) {
-  write_all(stderr, usage_line(help, problem));
+  (void)write_all(stderr, usage_line(help, problem));
   return usage_exit_status;
+}
+
+std::variant<int, CommandLine> read_command_line(int argc, const char* const* argv,
+                                                 const CommandLineHelp& help) {
+  // getopt_long's table: --help and --version, then the program's own, each returning its index
+  // (shifted past the characters, so that a letter never stands for an index).
+  constexpr int index_base = 256;
+  std::vector<CommandLineOption> all{help_option, version_option};
+  all.insert(all.end(), help.options.begin(), help.options.end());
+  std::vector<std::string> names;
+  names.reserve(all.size());
+  std::vector<option> table;
+  std::string letters = ":";  // a missing argument is told apart from an unknown option
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    names.emplace_back(all[i].name);
+    const int takes = all[i].argument.empty() ? no_argument : required_argument;
+    table.push_back({names.back().c_str(), takes, nullptr, index_base + static_cast<int>(i)});
+    if (all[i].letter != 0) {
+      letters += all[i].letter;
+      if (takes == required_argument) letters += ':';
+    }
+  }
+  table.push_back({nullptr, 0, nullptr, 0});
+  // The option a code of getopt_long stands for (its index or its letter); all.size() for none.
+  const auto option_of = [&](int code) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (index_base + static_cast<int>(i) == code ||
+          (all[i].letter != 0 && all[i].letter == code)) {
+        return i;
+      }
+    }
+    return all.size();
+  };
+
+  // getopt_long keeps its place in globals: start afresh, and say nothing of its own.
+  optind = 0;
+  opterr = 0;
+  // It reorders the pointers (never the words), so that options may follow the other words.
+  auto* words = const_cast<char* const*>(argv);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  CommandLine line;
+  for (;;) {
+    const int got = getopt_long(argc, words, letters.c_str(), table.data(), nullptr);
+    if (got == -1) break;
+    if (got == '?') {
+      // A letter of a cluster ("-xy") is shown alone; a long option as it was given.
+      if (optopt != 0 && optopt < index_base) {
+        const std::string letter(1, static_cast<char>(optopt));
+        return print_usage(help, "unknown option \"-" + shown_word(letter) + "\"");
+      }
+      const std::string word = shown_word(argv[optind - 1]);
+      if (optopt >= index_base) {
+        return print_usage(help, "option \"" + word + "\" takes no argument");
+      }
+      return print_usage(help, "unknown option \"" + word + "\"");
+    }
+    if (got == ':') {
+      const std::size_t index = option_of(optopt);
+      if (index == all.size()) return print_usage(help, "an option needs an argument");
+      return print_usage(help, "--" + std::string(all[index].name) + " needs an argument");
+    }
+    const std::size_t index = option_of(got);
+    if (index == 0) return print_help(help);
+    if (index == 1) return print_version(help.name);
+    line.options.push_back({all[index].name, optarg != nullptr ? optarg : ""});
+  }
+  for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[i]);
+  return line;
 }
 
 std::optional<int> answer_help_or_version(int argc, const char* const* argv,
                                           const CommandLineHelp& help) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word == help_option) return print_help(help);
-    if (word == version_option) return print_version(help.name);
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") return print_help(help);
+    if (word == "--version" || word == "-V") return print_version(help.name);
   }
   return std::nullopt;
 }
 
 std::optional<int> answer_command_line(int argc, const char* const* argv,
                                        const CommandLineHelp& help) {
-  if (const auto answered = answer_help_or_version(argc, argv, help)) return answered;
-  if (argc < 2) return std::nullopt;
-  const std::string_view word = argv[1];
-  const std::string shown = shown_word(word);
-  if (word.starts_with('-')) return print_usage(help, "unknown option \"" + shown + "\"");
-  return print_usage(help, "unexpected argument \"" + shown + "\"");
+  const std::variant<int, CommandLine> read = read_command_line(argc, argv, help);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const CommandLine& line = std::get<CommandLine>(read);
+  if (line.operands.empty()) return std::nullopt;
+  return print_usage(help, "unexpected argument \"" + shown_word(line.operands.front()) + "\"");
 }
 
 std::string command_tail(int argc, const char* const* argv) {

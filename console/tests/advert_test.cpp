@@ -210,7 +210,8 @@ TEST_P(AdvertDepartment, LetterEndsTheSecondAddressLine) {
   EXPECT_EQ(line.substr(0, 47), advert_copy::box_line_before_department);
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, AdvertDepartment, ::testing::Values('A', 'K', 'T', 'V'));
+INSTANTIATE_TEST_SUITE_P(Letters, AdvertDepartment, ::testing::Values('A', 'K', 'T', 'V'),
+                         [](const auto& param_info) { return std::string(1, param_info.param); });
 
 TEST(AdvertScreen, BowlingExtrasTurnCapsLockOffAndGoBackTo80Columns) {
   AdvertRun plain;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/test_names.h"
+
 namespace console {
 namespace {
 
@@ -40,7 +42,7 @@ TEST(NoteFrequency, EveryNoteOfEveryOctave) {
   };
   for (int octave = 0; octave <= 6; ++octave) {
     for (int note = 0; note < 12; ++note) {
-      SCOPED_TRACE(testing::Message() << "octave " << octave << " note " << note);
+      SCOPED_TRACE(::testing::Message() << "octave " << octave << " note " << note);
       EXPECT_EQ(note_frequency(octave, note), expected[octave][note]);
     }
   }
@@ -69,7 +71,7 @@ void PrintTo(const NotationCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class Notation : public testing::TestWithParam<NotationCase> {};
+class Notation : public ::testing::TestWithParam<NotationCase> {};
 
 TEST_P(Notation, QueuesTheseEntries) {
   EXPECT_EQ(parse_ok(GetParam().music), GetParam().expected) << GetParam().music;
@@ -78,7 +80,7 @@ TEST_P(Notation, QueuesTheseEntries) {
 // Start values: T120, L4, O4, normal articulation. A quarter note is 200 units: 175 + 25.
 INSTANTIATE_TEST_SUITE_P(
     Commands, Notation,
-    testing::Values(
+    ::testing::Values(
         NotationCase{"quarter_note", "C", {{1047, 175}, {0, 25}}},
         NotationCase{"lower_case", "c", {{1047, 175}, {0, 25}}},
         NotationCase{"sharp_hash", "C#", {{1109, 175}, {0, 25}}},
@@ -122,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"tiny_note_tone_at_least_1", "T255L64MSC", {{1047, 3}, {0, 1}}},
         NotationCase{"separators", " C;\tD ;", {{1047, 175}, {0, 25}, {1175, 175}, {0, 25}}},
         NotationCase{"mode_commands_queue_nothing", "MBMF", {}}, NotationCase{"empty", "", {}}),
-    [](const testing::TestParamInfo<NotationCase>& param_info) {
+    [](const ::testing::TestParamInfo<NotationCase>& param_info) {
       return std::string(param_info.param.name);
     });
 
@@ -144,7 +146,11 @@ struct BadCase {
   std::size_t offset;
 };
 
-class BadMusic : public testing::TestWithParam<BadCase> {};
+void PrintTo(const BadCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << '"' << c.music << "\" at " << c.offset;
+}
+
+class BadMusic : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadMusic, IsAnIllegalArgument) {
   MusicSettings s;
@@ -153,17 +159,17 @@ TEST_P(BadMusic, IsAnIllegalArgument) {
   EXPECT_EQ(p.error_offset, GetParam().offset) << GetParam().music;
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, BadMusic,
-                         testing::Values(BadCase{"C-", 0}, BadCase{"F-", 0}, BadCase{"B#", 0},
-                                         BadCase{"E+", 0}, BadCase{"E#", 0}, BadCase{"B+", 0},
-                                         BadCase{"b#", 0}, BadCase{"c-", 0}, BadCase{"CF-", 1},
-                                         BadCase{"CDH", 2}, BadCase{"C65", 0}, BadCase{"O7", 0},
-                                         BadCase{"O", 0}, BadCase{"L0", 0}, BadCase{"L65", 0},
-                                         BadCase{"T31", 0}, BadCase{"T256", 0}, BadCase{"P65", 0},
-                                         BadCase{"P", 0}, BadCase{"N85", 0}, BadCase{"N", 0},
-                                         BadCase{"M", 0}, BadCase{"MX", 0}, BadCase{"C.D .", 4},
-                                         BadCase{"O3.", 2}, BadCase{"X", 0}, BadCase{"C 4", 2},
-                                         BadCase{"T99999999999", 0}, BadCase{"#", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Strings, BadMusic,
+    ::testing::Values(BadCase{"C-", 0}, BadCase{"F-", 0}, BadCase{"B#", 0}, BadCase{"E+", 0},
+                      BadCase{"E#", 0}, BadCase{"B+", 0}, BadCase{"b#", 0}, BadCase{"c-", 0},
+                      BadCase{"CF-", 1}, BadCase{"CDH", 2}, BadCase{"C65", 0}, BadCase{"O7", 0},
+                      BadCase{"O", 0}, BadCase{"L0", 0}, BadCase{"L65", 0}, BadCase{"T31", 0},
+                      BadCase{"T256", 0}, BadCase{"P65", 0}, BadCase{"P", 0}, BadCase{"N85", 0},
+                      BadCase{"N", 0}, BadCase{"M", 0}, BadCase{"MX", 0}, BadCase{"C.D .", 4},
+                      BadCase{"O3.", 2}, BadCase{"X", 0}, BadCase{"C 4", 2},
+                      BadCase{"T99999999999", 0}, BadCase{"#", 0}),
+    [](const auto& param_info) { return console::testing::test_name(param_info.param.music); });
 
 TEST(BadMusic, KeepsWhatCameBefore) {
   MusicSettings s;
@@ -187,7 +193,7 @@ void PrintTo(const ProgramString& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ProgramMusic : public testing::TestWithParam<ProgramString> {};
+class ProgramMusic : public ::testing::TestWithParam<ProgramString> {};
 
 TEST_P(ProgramMusic, ParsesAndTimes) {
   MusicSettings s;
@@ -207,7 +213,7 @@ TEST_P(ProgramMusic, ParsesAndTimes) {
 // Totals worked out by hand from 96000 div (T x n), the dots and the articulation splits.
 INSTANTIATE_TEST_SUITE_P(
     DepthChargeGame, ProgramMusic,
-    testing::Values(
+    ::testing::Values(
         // T200: quarter 120, eighth 60, half 240, whole 480. Legato notes keep all their units;
         // normal ones lose a unit to rounding where units is not a multiple of 8 (60: 52 + 7).
         // C C (legato 120 each), E G (normal 120), A (legato 120), A8 (legato 60), E8 (normal 60),
@@ -239,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                           (7 * 149 + 7 * 49 + 200) + (5 * 200 + 600),
                       14 + 15 + 15 + 6,
                       true}),
-    [](const testing::TestParamInfo<ProgramString>& param_info) {
+    [](const ::testing::TestParamInfo<ProgramString>& param_info) {
       return std::string(param_info.param.name);
     });
 

@@ -1,7 +1,8 @@
 // console-format: shows the console's number text and picture output for lines of input.
 //
 // Each line of standard input is a number, or a picture, one tab and a number. The number is read
-// as the console reads numbers and stored in single precision, as the programs store it. Each
+// as text_to_number reads it (the longest number at the start, "12a" gives 12) and stored in
+// single precision, as the programs store it. Each
 // output line is the number text, or what print_using prints for the picture, between [ and ].
 // A picture print_using refuses gives the console's error report line in its place. Exit status:
 // 0 when every picture was good, 1 otherwise; 1 as well when standard input cannot be read or
@@ -63,10 +64,11 @@ int main(int argc, char** argv) {
       .about =
           "Shows the console's number text and picture output. Each line of standard input\n"
           "is a number, or a picture, one tab and a number; each output line is the\n"
-          "number's text, or what print_using prints for the picture, between [ and ].\n"
+          "number's text, or what print_using prints for the picture, between [ and ].\n",
+      .reads = console::Reads::nothing,
+      .exit_status =
           "Exit status 0 when every picture was good, 1 otherwise, 2 for a wrong command\n"
           "line.\n",
-      .reads = console::Reads::nothing,
   };
   if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
   std::ios::sync_with_stdio(false);

@@ -8,8 +8,8 @@ constexpr console::CommandLineHelp help{
     .name = "draveno",
     .synopsis = "",
     .about =
-        "Keno: pick one to eleven spots among the numbers 1 to 80, the house draws twenty\n"
-        "numbers, and the board shows which of them you picked. No money is kept.\n"
+        "Keno: pick one to eleven spots among the numbers 1 to 80, the house draws\n"
+        "twenty numbers, and the board shows which of them you picked. No money is kept.\n"
         "\n"
         "Keys:\n"
         "  Y             instructions at the start (any other key: the board)\n"

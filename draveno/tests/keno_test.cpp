@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/test_names.h"
 #include "keno_fixture.h"
 
 namespace draveno::testing {
@@ -111,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, KenoStartKey,
                                            std::pair<std::string, bool>{"\r", false},
                                            std::pair<std::string, bool>{" ", false},
                                            std::pair<std::string, bool>{"x", false},
-                                           std::pair<std::string, bool>{{"\0;", 2}, false}));
+                                           std::pair<std::string, bool>{{"\0;", 2}, false}),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.first[0] == '\0' ? "F1" : "") +
+                                  console::testing::test_name(param_info.param.first);
+                         });
 
 TEST(KenoGame, InstructionsThenAGameOfFiveSpots) {
   const std::set<int> drawn = draw_for_second(37);
@@ -225,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, KenoSpotCount,
                                            SpotCountCase{"1.5", 2}, SpotCountCase{"11.4", 0},
                                            SpotCountCase{"0.9", 0}, SpotCountCase{"11", 11},
                                            SpotCountCase{"1", 1}, SpotCountCase{"", 0},
-                                           SpotCountCase{"12", 0}, SpotCountCase{"-3", 0}));
+                                           SpotCountCase{"12", 0}, SpotCountCase{"-3", 0}),
+                         [](const auto& param_info) {
+                           return console::testing::test_name(param_info.param.typed);
+                         });
 
 struct SpotCase {
   const char* typed;
@@ -264,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, KenoSpot,
                                            SpotCase{"0.9", 0}, SpotCase{"81", 0}, SpotCase{"0", 0},
                                            SpotCase{"", 0}, SpotCase{"80", 80}, SpotCase{"1", 1},
                                            SpotCase{"1.5", 2}, SpotCase{"2.5", 2},
-                                           SpotCase{"36.6", 37}));
+                                           SpotCase{"36.6", 37}),
+                         [](const auto& param_info) {
+                           return console::testing::test_name(param_info.param.typed);
+                         });
 
 TEST(KenoGame, ASpotTypedTwiceCountsOnce) {
   const int twice = *draw_for_second(37).begin();
@@ -481,7 +492,9 @@ TEST_P(KenoQuit, EndsWithTheAdvertisement) {
   EXPECT_TRUE(text_at(game.host.screen(), 14, 27, "Post Box 4417, Dept. V"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KenoQuit, ::testing::Values("q", "Q"));
+INSTANTIATE_TEST_SUITE_P(Keys, KenoQuit, ::testing::Values("q", "Q"), [](const auto& param_info) {
+  return console::testing::test_name(param_info.param);
+});
 
 struct SeedCase {
   int hours, minutes, seconds, hundredths;
@@ -509,7 +522,13 @@ TEST_P(KenoSeed, DrawIsSeededWithTheClockSecond) {
 INSTANTIATE_TEST_SUITE_P(Times, KenoSeed,
                          ::testing::Values(SeedCase{10, 0, 37, 0, 37}, SeedCase{23, 12, 37, 49, 37},
                                            SeedCase{10, 0, 37, 50, 38}, SeedCase{8, 30, 0, 0, 0},
-                                           SeedCase{8, 30, 59, 0, 59}));
+                                           SeedCase{8, 30, 59, 0, 59}),
+                         [](const auto& param_info) {
+                           const SeedCase& c = param_info.param;
+                           return "at_" + std::to_string(c.hours) + "_" +
+                                  std::to_string(c.minutes) + "_" + std::to_string(c.seconds) +
+                                  "_" + std::to_string(c.hundredths);
+                         });
 
 // The board as the game draws it when seeded at `second`, with 8 as the one spot.
 std::set<int> game_draw(int second) {

@@ -66,6 +66,10 @@ struct ColourCase {
   std::vector<int> colours;  // the text attribute after each F2
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
 class ColourCycle : public ViewerTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourCycle, F2CyclesTheTextColourByAdapter) {

@@ -140,6 +140,10 @@ struct MessageCase {
   int prompt_colour;      // the prompt's colour when it comes back
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
 class DepthMessage : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(DepthMessage, StandsDuringThePauseThenThePromptReturns) {

@@ -14,6 +14,10 @@ struct MoneyCase {
   bool pays;
 };
 
+void PrintTo(const MoneyCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
 class MoneyCheck : public ::testing::TestWithParam<MoneyCase> {};
 
 // A class-1 site costs 4000 ft x $30 = $120,000 to start.

@@ -56,6 +56,10 @@ struct IncomeCase {
   float reserves;
 };
 
+void PrintTo(const IncomeCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
 class IncomeStatement : public ::testing::TestWithParam<IncomeCase> {};
 
 TEST_P(IncomeStatement, FiguresInSinglePrecision) {
@@ -218,6 +222,10 @@ struct RanOutCase {
   float cash;
   const char* message;
 };
+
+void PrintTo(const RanOutCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
 
 class RanOutOfMoney : public ::testing::TestWithParam<RanOutCase> {};
 

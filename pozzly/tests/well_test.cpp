@@ -93,6 +93,10 @@ struct EditorCase {
   const char* text;
 };
 
+void PrintTo(const EditorCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
 class DepthEditor : public ::testing::TestWithParam<EditorCase> {};
 
 TEST_P(DepthEditor, ReadsTheDepthAsTheConsoleReadsNumbers) {
@@ -210,6 +214,10 @@ struct StrikeCase {
   const char* total_income;
   const char* reserves;
 };
+
+void PrintTo(const StrikeCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
 
 class Strike : public ::testing::TestWithParam<StrikeCase> {};
 

@@ -63,6 +63,10 @@ std::vector<int> play_through_states(const std::vector<std::vector<int>>& frames
   return totals;
 }
 
+void PrintTo(const GameCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+  *os << c.name;
+}
+
 class WholeGames : public ::testing::TestWithParam<GameCase> {};
 
 TEST_P(WholeGames, RunningTotalsAfterEveryBall) {

@@ -83,10 +83,12 @@ std::string chosen_sound_device() {
   return device == nullptr || device[0] == '\0' ? "default" : device;
 }
 
-std::unique_ptr<SoundPlayer> make_audio_player() {
+std::unique_ptr<SoundPlayer> make_audio_player(bool* silent_fallback) {
   const std::string device = chosen_sound_device();
+  if (silent_fallback != nullptr) *silent_fallback = false;
   if (device != no_sound_device) {
     if (std::unique_ptr<SoundPlayer> alsa = make_alsa_player(device)) return alsa;
+    if (silent_fallback != nullptr) *silent_fallback = true;
   }
   return make_silent_player();
 }

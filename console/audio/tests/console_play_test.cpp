@@ -18,8 +18,11 @@ struct ToolRun {
   std::string output;  // stdout and stderr
 };
 
-ToolRun console_play(const std::string& arguments) {
-  const std::string command = std::string(CONSOLE_PLAY) + " " + arguments + " 2>&1";
+// The tool on the sound device `device` (silence by default, whatever the machine has).
+ToolRun console_play(const std::string& arguments, const std::string& device = "none") {
+  // Standard error joins standard output before the arguments' own redirections.
+  const std::string command =
+      "PCC_SOUND_DEVICE='" + device + "' " + std::string(CONSOLE_PLAY) + " 2>&1 " + arguments;
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -74,6 +77,34 @@ TEST(ConsolePlay, PlaysInRealTimeWithoutAFile) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
+TEST(ConsolePlay, SaysSoWhenItFallsBackToSilence) {
+  const ToolRun run = console_play("tone:600:1", "no-such-device");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "console-play: the sound device \"no-such-device\" cannot be opened; playing in "
+            "silence\n");
+}
+
+TEST(ConsolePlay, TheFileGoesToStandardOutputForADash) {
+  const std::filesystem::path wav = temp_wav("dash");
+  const std::filesystem::path file = temp_wav("file");
+  // A pipe cannot be rewound, yet the header gets its sizes.
+  const ToolRun piped = console_play("--wav - MBT120L4CDE MF tone:600:4 | cat > " + wav.string());
+  const ToolRun named = console_play("--wav=" + file.string() + " MBT120L4CDE MF tone:600:4");
+  EXPECT_EQ(piped.status, 0) << piped.output;
+  EXPECT_EQ(named.status, 0) << named.output;
+  int rate = 0;
+  const std::vector<std::int16_t> from_pipe = testing::read_wav(wav, rate);
+  const std::vector<std::int16_t> from_file = testing::read_wav(file, rate);
+  std::filesystem::remove(wav);
+  std::filesystem::remove(file);
+  ASSERT_EQ(from_pipe.size(), (3u * 200 + 88) * 120);
+  EXPECT_EQ(from_pipe, from_file);
+  const ToolRun full = console_play("--wav - tone:600:4 >/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.output, "console-play: cannot write standard output: No space left on device\n");
 }
 
 TEST(ConsolePlay, BadItemsEndWithTheErrorReport) {

@@ -4,20 +4,27 @@
 //
 // Each ITEM is a music string (as play_music takes it) or tone:FREQ:TICKS (one sound_tone call).
 // The items run in order as a small program of their own, through sound_tone and play_music,
-// on the sound device (or, where none opens, a silent player with the same timing); with
-// --wav FILE they are rendered into FILE (48 kHz, mono, 16-bit) instead, on a virtual clock that
-// the waits move on at once: the file gets the device's timing, faster than real time.
+// on the sound device (or, where none opens, a silent player with the same timing, said on
+// standard error); with --wav FILE they are rendered into FILE (48 kHz, mono, 16-bit; - for
+// standard output) instead, on a virtual clock that the waits move on at once: the file gets the
+// device's timing, faster than real time.
 // The tool waits for the last sound to end. Exit status 0; 1 when the file cannot be written; 2
 // with the console's error report for a bad music string or tone, or with a usage line for a
 // bad command line. A file is first played through on a virtual clock alone, so that a bad item
 // or a sound too long for a WAV file is refused before a byte of it is written.
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -116,10 +123,60 @@ std::optional<Tone> parse_tone(std::string_view text) {
   return tone;
 }
 
+// A directory of its own under the system's temporary folder, removed with what is in it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "console-play-XXXXXX");
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    } else {
+      error_ = std::strerror(errno);
+    }
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string error_;
+};
+
+// Empty when all of `file` reached standard output, otherwise the reason.
+std::string copy_to_standard_output(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return std::strerror(errno);
+  std::array<char, 65536> buffer{};
+  std::string error;
+  std::size_t n = 0;
+  while (error.empty() && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+    if (std::fwrite(buffer.data(), 1, n, stdout) != n) error = std::strerror(errno);
+  }
+  if (error.empty() && std::ferror(in) != 0) error = std::strerror(errno);
+  std::fclose(in);
+  if (std::fflush(stdout) != 0 && error.empty()) error = std::strerror(errno);
+  return error;
+}
+
 std::string hours_and_minutes(console::Duration d) {
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(d).count();
   return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
+
+constexpr std::array<console::CommandLineOption, 1> options{{
+    {.name = "wav",
+     .argument = "FILE",
+     .description = "render into FILE (48 kHz, mono, 16-bit) instead, faster\n"
+                    "than real time but with the device's timing; - for\n"
+                    "standard output (not a terminal)\n"},
+}};
 
 constexpr console::CommandLineHelp help{
     .name = "console-play",
@@ -129,35 +186,25 @@ constexpr console::CommandLineHelp help{
         "waits for the last sound to end.\n"
         "\n"
         "  ITEM            a music string as play_music takes it (\"T120 L8 CDEFGAB>C\"),\n"
-        "                  or tone:FREQ:TICKS for one sound_tone call (tone:600:4)\n"
-        "  --wav FILE      render into FILE (48 kHz, mono, 16-bit) instead, faster than\n"
-        "                  real time but with the device's timing\n"
-        "  --              every word after it is an ITEM\n"
-        "\n"
-        "Exit status 0; 1 when FILE cannot be written; 2 with the console's error report for\n"
-        "a bad music string or tone, or for a wrong command line.\n",
+        "                  or tone:FREQ:TICKS for one sound_tone call (tone:600:4)\n",
     .reads = console::Reads::sound,
+    .options = options,
+    .operands = "every word after it is an ITEM\n",
+    .exit_status =
+        "Exit status 0; 1 when FILE cannot be written; 2 with the console's error report\n"
+        "for a bad music string or tone, or for a wrong command line.\n",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> wav;
+  const std::variant<int, console::CommandLine> read = console::read_command_line(argc, argv, help);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const std::optional<std::string> wav = std::get<console::CommandLine>(read).last("wav");
   std::vector<Item> items;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!options_done && arg == "--help") return console::print_help(help);
-    if (!options_done && arg == "--version") return console::print_version(help.name);
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg == "--wav") {
-      if (i + 1 >= argc) return console::print_usage(help, "--wav needs a file name");
-      wav = argv[++i];
-    } else if (!options_done && arg.starts_with('-')) {
-      // No music string starts with '-': this is an option the tool does not know.
-      return console::print_usage(help, "unknown option \"" + console::shown_word(arg) + "\"");
-    } else if (arg.starts_with("tone:")) {
+  for (const std::string& word : std::get<console::CommandLine>(read).operands) {
+    const std::string_view arg = word;
+    if (arg.starts_with("tone:")) {
       const std::optional<Tone> tone = parse_tone(arg.substr(5));
       if (!tone) return console::print_usage(help, "a tone is tone:FREQ:TICKS, e.g. tone:600:4");
       items.emplace_back(*tone);
@@ -188,17 +235,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", text.empty() ? result.stop_reason.c_str() : text.c_str());
     return result.exit_status != 0 ? result.exit_status : 1;
   };
+  const bool to_standard_output = wav == "-";
   const auto cannot_write = [&](const std::string& reason) {
-    std::fprintf(stderr, "console-play: cannot write %s: %s\n", console::printable(*wav).c_str(),
-                 reason.c_str());
+    const std::string shown = to_standard_output ? "standard output" : console::printable(*wav);
+    std::fprintf(stderr, "console-play: cannot write %s: %s\n", shown.c_str(), reason.c_str());
     return 1;
   };
 
   if (!wav) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
+    bool silent_fallback = false;
+    std::unique_ptr<console::SoundPlayer> player = console::make_audio_player(&silent_fallback);
+    if (silent_fallback) {
+      std::fprintf(stderr,
+                   "console-play: the sound device \"%s\" cannot be opened; playing in silence\n",
+                   console::printable(console::chosen_sound_device()).c_str());
+    }
     SoundOnlyHost host(
-        console::make_audio_player(), [&] { return Clock::now() - start; },
+        std::move(player), [&] { return Clock::now() - start; },
         [&](console::Duration deadline) { std::this_thread::sleep_until(start + deadline); });
     const console::RunResult result = play(host);
     return result.outcome == console::RunOutcome::ended ? 0 : report(result);
@@ -222,8 +277,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Standard output gets the file through a scratch one: the header's sizes are known only at the
+  // end, and a pipe cannot be rewound. A terminal would only be garbled by it.
+  if (to_standard_output && isatty(STDOUT_FILENO) != 0) return cannot_write("it is a terminal");
+  std::optional<ScratchDirectory> scratch;
+  if (to_standard_output) {
+    scratch.emplace();
+    if (scratch->path().empty()) return cannot_write("no scratch file: " + scratch->error());
+  }
+  const std::filesystem::path target =
+      scratch ? scratch->path() / "sound.wav" : std::filesystem::path(*wav);
   std::string error;
-  std::unique_ptr<console::FilePlayer> file = console::make_wav_player(*wav, error);
+  std::unique_ptr<console::FilePlayer> file = console::make_wav_player(target, error);
   if (!file) return cannot_write(error);
   console::FilePlayer& player = *file;
   SoundOnlyHost host(
@@ -233,5 +298,6 @@ int main(int argc, char** argv) {
   player.shut_down();
   if (result.outcome != console::RunOutcome::ended) return report(result);
   error = player.error();
+  if (error.empty() && scratch) error = copy_to_standard_output(target);
   return error.empty() ? 0 : cannot_write(error);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "console/screen.h"
 
@@ -74,6 +75,46 @@ WideGlyph wide_glyph(std::uint8_t code) {
       return {U' ', U'\u2588'};  // right half block
     default:
       return {glyph, U' '};
+  }
+}
+
+AsciiGlyph ascii_glyph(char32_t glyph) {
+  if (glyph < 0x80) return {static_cast<char>(glyph), false};
+  // The box drawing characters of code page 437, by the strokes they join.
+  static constexpr std::array<std::pair<char32_t, char>, 40> lines{{
+      {U'\u2500', 'q'}, {U'\u2502', 'x'}, {U'\u250C', 'l'}, {U'\u2510', 'k'}, {U'\u2514', 'm'},
+      {U'\u2518', 'j'}, {U'\u251C', 't'}, {U'\u2524', 'u'}, {U'\u252C', 'w'}, {U'\u2534', 'v'},
+      {U'\u253C', 'n'}, {U'\u2550', 'q'}, {U'\u2551', 'x'}, {U'\u2552', 'l'}, {U'\u2553', 'l'},
+      {U'\u2554', 'l'}, {U'\u2555', 'k'}, {U'\u2556', 'k'}, {U'\u2557', 'k'}, {U'\u2558', 'm'},
+      {U'\u2559', 'm'}, {U'\u255A', 'm'}, {U'\u255B', 'j'}, {U'\u255C', 'j'}, {U'\u255D', 'j'},
+      {U'\u255E', 't'}, {U'\u255F', 't'}, {U'\u2560', 't'}, {U'\u2561', 'u'}, {U'\u2562', 'u'},
+      {U'\u2563', 'u'}, {U'\u2564', 'w'}, {U'\u2565', 'w'}, {U'\u2566', 'w'}, {U'\u2567', 'v'},
+      {U'\u2568', 'v'}, {U'\u2569', 'v'}, {U'\u256A', 'n'}, {U'\u256B', 'n'}, {U'\u256C', 'n'},
+  }};
+  for (const auto& [line, letter] : lines) {
+    if (line == glyph) return {letter, true};
+  }
+  switch (glyph) {
+    case U'\u2588':  // full block
+    case U'\u2593':  // dark shade
+    case U'\u25A0':  // black square
+      return {'#', false};
+    case U'\u2592':  // medium shade
+      return {':', false};
+    case U'\u2591':  // light shade
+      return {'.', false};
+    case U'\u2580':  // upper half block
+      return {'"', false};
+    case U'\u2584':  // lower half block
+      return {'_', false};
+    case U'\u258C':  // left half block
+      return {'[', false};
+    case U'\u2590':  // right half block
+      return {']', false};
+    case U'\u00A0':  // the blank of code 255
+      return {' ', false};
+    default:
+      return {'?', false};
   }
 }
 

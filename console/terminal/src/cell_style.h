@@ -40,4 +40,20 @@ struct WideGlyph {
 };
 [[nodiscard]] WideGlyph wide_glyph(std::uint8_t code);
 
+// How glyphs reach the terminal: as UTF-8, or, where the locale's character set is another, as
+// ASCII alone with the terminal's own line-drawing set (terminfo acsc) for box and line
+// characters. No UTF-8 ever goes to a terminal that would show its bytes as other characters.
+enum class GlyphSet : std::uint8_t { utf8, ascii };
+
+// A glyph (what display_glyph or wide_glyph gives) on an ASCII terminal: the character, or with
+// `line_drawing` the letter of the VT100 line-drawing set that shows it (q a horizontal line, x a
+// vertical one, l m k j the corners, t u v w the tees, n the cross). Double lines become single
+// ones, blocks and shades the nearest ASCII character, and every other glyph beyond ASCII '?'.
+struct AsciiGlyph {
+  char character = ' ';
+  bool line_drawing = false;
+  friend bool operator==(const AsciiGlyph&, const AsciiGlyph&) = default;
+};
+[[nodiscard]] AsciiGlyph ascii_glyph(char32_t glyph);
+
 }  // namespace console

@@ -20,10 +20,11 @@ enum class FinalCursor : std::uint8_t { at_cursor, below_cursor };
 // below_cursor), each in its colours (terminfo strings: the terminal must be set up) and ended
 // by a return and a line feed, so the shell's prompt comes where the program's cursor was, or
 // below the last line. Blanks on the plain background at the end of a row are left out, and a
-// row is cut at `terminal_columns`.
+// row is cut at `terminal_columns`. Glyphs are written as `glyphs` says.
 [[nodiscard]] std::string final_screen_text(const Screen& screen, const CursorView& cursor,
                                             int terminal_columns, ColourMode mode,
-                                            FinalCursor end = FinalCursor::at_cursor);
+                                            FinalCursor end = FinalCursor::at_cursor,
+                                            GlyphSet glyphs = GlyphSet::utf8);
 // For a terminal of exactly the screen's 25 rows, where printing rows one after the other would
 // scroll by however many lines the shell had used: the terminal cleared and every row drawn at
 // its own row, row 1 at the top, then the cursor put where the program's cursor was, so the
@@ -31,6 +32,7 @@ enum class FinalCursor : std::uint8_t { at_cursor, below_cursor };
 // (the screen scrolled once when the cursor is on row 25).
 [[nodiscard]] std::string final_screen_in_place(const Screen& screen, const CursorView& cursor,
                                                 int terminal_columns, ColourMode mode,
-                                                FinalCursor end = FinalCursor::at_cursor);
+                                                FinalCursor end = FinalCursor::at_cursor,
+                                                GlyphSet glyphs = GlyphSet::utf8);
 
 }  // namespace console

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #define NCURSES_NOMACROS 1
@@ -48,11 +49,37 @@ bool is_utf8_locale() {
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Glyphs are sent as UTF-8 whatever the user's locale says about numbers or messages; only the
-// character type is taken from the environment, and UTF-8 is preferred.
-void use_utf8_characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (!is_utf8_locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+// What the environment asks of the character type: LC_ALL, else LC_CTYPE, else LANG.
+std::string_view requested_locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "";
+}
+
+bool names_utf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string charset;
+  for (const char c : locale.substr(dot + 1, locale.find('@') - dot - 1)) {
+    if (c != '-') charset += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return charset == "utf8";
+}
+
+// Only the character type is taken from the environment (not the number or message formats), and
+// its character set decides how glyphs are sent. A UTF-8 locale that is not installed here still
+// says that the terminal shows UTF-8.
+GlyphSet use_locale_characters() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    return is_utf8_locale() ? GlyphSet::utf8 : GlyphSet::ascii;
+  }
+  if (names_utf8(requested_locale()) && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+    return GlyphSet::utf8;
+  }
+  std::setlocale(LC_CTYPE, "C");
+  return GlyphSet::ascii;
 }
 
 bool no_color_requested() {
@@ -118,7 +145,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   }
   std::unique_ptr<TerminalHost> host(new TerminalHost(in_fd, out_fd));
   host->saved_modes_ = modes;
-  use_utf8_characters();
+  host->glyphs_ = use_locale_characters();
   const int out_copy = dup(out_fd);
   const int in_copy = dup(in_fd);
   host->out_file_ = out_copy >= 0 ? fdopen(out_copy, "w") : nullptr;
@@ -452,9 +479,21 @@ void TerminalHost::draw_cell(int row, int column, Cell cell) {
   if (style.underline) attributes |= A_UNDERLINE;
   const short pair = pair_of(cell.attribute);
   const auto put = [&](int x, char32_t glyph) {
-    const std::array<wchar_t, 2> text{static_cast<wchar_t>(style.hidden ? U' ' : glyph), L'\0'};
+    if (style.hidden) glyph = U' ';
+    attr_t glyph_attributes = attributes;
+    if (glyphs_ == GlyphSet::ascii) {
+      // The library's line-drawing table holds the terminal's own acsc characters.
+      const AsciiGlyph ascii = ascii_glyph(glyph);
+      glyph = static_cast<unsigned char>(ascii.character);
+      if (ascii.line_drawing) {
+        const chtype line = NCURSES_ACS(ascii.character);
+        glyph = static_cast<char32_t>(line & A_CHARTEXT);
+        glyph_attributes |= line & A_ATTRIBUTES;
+      }
+    }
+    const std::array<wchar_t, 2> text{static_cast<wchar_t>(glyph), L'\0'};
     cchar_t c{};
-    setcchar(&c, text.data(), attributes, pair, nullptr);
+    setcchar(&c, text.data(), glyph_attributes, pair, nullptr);
     mvwadd_wch(stdscr, row - 1, x, &c);
   };
   if (frame_.width() == 40) {
@@ -513,10 +552,10 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       const FinalCursor end =
           ended_abnormally_ ? FinalCursor::below_cursor : FinalCursor::at_cursor;
       if (rows_ == needed_rows) {
-        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_, end));
+        write_all(final_screen_in_place(final_screen, cursor_, columns_, mode_, end, glyphs_));
         left_mid_line_ = end == FinalCursor::at_cursor && cursor_.column > 1;
       } else {
-        write_all(final_screen_text(final_screen, cursor_, columns_, mode_, end));
+        write_all(final_screen_text(final_screen, cursor_, columns_, mode_, end, glyphs_));
       }
     }
   }

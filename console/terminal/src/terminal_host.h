@@ -44,6 +44,7 @@ class TerminalHost final : public Host {
   // stood there), so that a message printed next should begin on a line of its own.
   [[nodiscard]] bool left_mid_line() const { return left_mid_line_; }
   [[nodiscard]] ColourMode colour_mode() const { return mode_; }
+  [[nodiscard]] GlyphSet glyph_set() const { return glyphs_; }
 
  private:
   TerminalHost(int in_fd, int out_fd);
@@ -75,6 +76,7 @@ class TerminalHost final : public Host {
   ::screen* terminal_ = nullptr;
   termios saved_modes_{};
   ColourMode mode_ = ColourMode::monochrome;
+  GlyphSet glyphs_ = GlyphSet::utf8;
   bool pair_zero_is_grey_ = false;  // 8-colour terminals with 64 pairs: pair 0 is 7 on 0
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<SoundPlayer> sound_;

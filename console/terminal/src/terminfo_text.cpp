@@ -93,6 +93,23 @@ std::string move_sequence(int row, int column) {
   return out;
 }
 
+std::string line_drawing_sequence(char letter) {
+  const char* pairs = string_capability("acsc");
+  const char* enter = string_capability("smacs");
+  const char* leave = string_capability("rmacs");
+  if (pairs != nullptr && enter != nullptr && leave != nullptr) {
+    for (const char* p = pairs; p[0] != '\0' && p[1] != '\0'; p += 2) {
+      if (p[0] != letter) continue;
+      std::string out;
+      append(out, enter);
+      out += p[1];
+      append(out, leave);
+      return out;
+    }
+  }
+  return letter == 'q' ? "-" : letter == 'x' ? "|" : "+";
+}
+
 bool last_cell_scrolls() {
   return tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 }

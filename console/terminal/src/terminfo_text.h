@@ -29,6 +29,10 @@ namespace console::terminfo {
 [[nodiscard]] std::string clear_to_end_of_line();
 // Puts the cursor at `row`, `column` (counted from 1).
 [[nodiscard]] std::string move_sequence(int row, int column);
+// The bytes that show the VT100 line-drawing character `letter` (an acsc letter: q, x, l, ...)
+// through the terminal's own line-drawing set and return to the normal one; where the terminal
+// has none, the nearest ASCII character (-, | or +).
+[[nodiscard]] std::string line_drawing_sequence(char letter);
 // Whether writing the bottom right cell scrolls the screen (automatic margins that wrap at once).
 [[nodiscard]] bool last_cell_scrolls();
 

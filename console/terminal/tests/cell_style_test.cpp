@@ -126,5 +126,38 @@ TEST(CellStyle, WideCellsKeepLinesJoined) {
   }
 }
 
+TEST(CellStyle, WithoutUtf8BoxesUseTheLineDrawingSetAndTheRestIsAscii) {
+  struct Case {
+    std::uint8_t code;
+    AsciiGlyph shown;
+  };
+  // Code page 437 codes, and what a VT100 line-drawing set or plain ASCII shows for them.
+  for (const Case& c : {
+           Case{'A', {'A', false}}, Case{'~', {'~', false}}, Case{201, {'l', true}},  // ╔
+           Case{205, {'q', true}},  Case{186, {'x', true}},  Case{188, {'j', true}},  // ═ ║ ╝
+           Case{218, {'l', true}},  Case{191, {'k', true}},  Case{192, {'m', true}},  // ┌ ┐ └
+           Case{195, {'t', true}},  Case{180, {'u', true}},  Case{194, {'w', true}},  // ├ ┤ ┬
+           Case{193, {'v', true}},  Case{197, {'n', true}},  Case{216, {'n', true}},  // ┴ ┼ ╪
+           Case{181, {'u', true}},  Case{214, {'l', true}},  Case{219, {'#', false}},  // ╡ ╓ █
+           Case{178, {'#', false}}, Case{177, {':', false}}, Case{176, {'.', false}},  // ▓ ▒ ░
+           Case{223, {'"', false}}, Case{220, {'_', false}}, Case{221, {'[', false}},  // ▀ ▄ ▌
+           Case{222, {']', false}}, Case{254, {'#', false}}, Case{130, {'?', false}},  // ▐ ■ é
+           Case{1, {'?', false}},   Case{127, {'?', false}}, Case{227, {'?', false}},  // ☺ ⌂ π
+           Case{255, {' ', false}},                                                    // blank
+       }) {
+    SCOPED_TRACE(int{c.code});
+    EXPECT_EQ(ascii_glyph(display_glyph(c.code)), c.shown);
+  }
+  // Every box and line character of the table (codes 179 to 218) is drawn from the set, and
+  // nothing shows as a byte beyond ASCII or a control.
+  for (int code = 0; code < 256; ++code) {
+    const AsciiGlyph shown = ascii_glyph(display_glyph(static_cast<std::uint8_t>(code)));
+    EXPECT_EQ(shown.line_drawing, code >= 179 && code <= 218) << code;
+    EXPECT_TRUE(shown.character >= 0x20 && shown.character < 0x7F) << code;
+  }
+  // The second column of a wide line cell continues its stroke.
+  EXPECT_EQ(ascii_glyph(wide_glyph(201).right), (AsciiGlyph{'q', true}));
+}
+
 }  // namespace
 }  // namespace console

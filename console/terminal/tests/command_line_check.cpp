@@ -1,12 +1,19 @@
 // The command line of one built program or tool, run as a process:
-//   console_command_line_check PROGRAM KIND
+//   console_command_line_check PROGRAM KIND PAGE
 // KIND is "program" (runs on the terminal, takes no arguments), "viewer" (runs on the terminal,
-// looks through its own command tail) or "tool" (no terminal, arguments of its own).
+// looks through its own command tail) or "tool" (no terminal, arguments of its own); PAGE is its
+// manual page, whose OPTIONS section must list the options of its --help.
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +28,7 @@ using console::testing::run_piped;
 
 std::string program_path;
 std::string kind;
+std::string page_path;
 
 std::string name() {
   return std::filesystem::path(program_path).filename().string();
@@ -47,6 +55,103 @@ TEST(CommandLine, HelpGoesToStandardOutputWithStatus0) {
       EXPECT_NE(run.out.find(word), std::string::npos) << word << " in\n" << run.out;
     }
   }
+}
+
+TEST(CommandLine, ShortFormsAnswerAsTheLongOnes) {
+  EXPECT_EQ(run_piped({program_path, "-h"}, env()).out,
+            run_piped({program_path, "--help"}, env()).out);
+  EXPECT_EQ(run_piped({program_path, "-V"}, env()).out, name() + " " PCC_VERSION "\n");
+}
+
+TEST(CommandLine, EveryHelpLineFitsAn80ColumnTerminal) {
+  std::istringstream help(run_piped({program_path, "--help"}, env()).out);
+  for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenExitsWith1AndSaysSo) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    std::FILE* err = std::tmpfile();
+    ASSERT_GE(full, 0);
+    ASSERT_NE(err, nullptr);
+    const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid =
+        console::testing::spawn({program_path, option}, env(), null_in, full, fileno(err), false);
+    close(full);
+    close(null_in);
+    EXPECT_EQ(console::testing::wait_exit(pid, 20s), 1);
+    std::rewind(err);
+    std::string said(4096, '\0');
+    said.resize(std::fread(said.data(), 1, said.size(), err));
+    std::fclose(err);
+    EXPECT_TRUE(said.starts_with(name() + ": cannot write the ")) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+  }
+}
+
+// The heads of the items of one section: in --help the lines after `start` (up to a blank one)
+// that begin with an option or a variable, cut at the gap before their description; in a page the
+// lines after each .TP of the section `start`. Each head gives the `token`s in it.
+std::set<std::string> heads_in(std::istream& lines, const std::regex& start, bool page,
+                               const std::regex& token) {
+  std::set<std::string> found;
+  bool inside = false;
+  bool head = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!inside) {
+      inside = std::regex_match(line, start);
+      continue;
+    }
+    if (page ? line.starts_with(".SH") : line.empty()) break;
+    if (page) {
+      const bool is_head = head;
+      head = line == ".TP";
+      if (!is_head) continue;
+      line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+      line = std::regex_replace(line, std::regex(R"(^\.B[IR]? )"), " ");
+      line = std::regex_replace(line, std::regex(R"(")"), "");
+      line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), " ");
+    } else {
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first == std::string::npos || (line[first] != '-' && !std::isupper(line[first]))) {
+        continue;
+      }
+      line = line.substr(0, line.find("  ", first));
+    }
+    for (std::sregex_iterator i(line.begin(), line.end(), token), e; i != e; ++i) {
+      found.insert((*i)[2]);
+    }
+  }
+  return found;
+}
+
+const std::regex option_token(R"((^|[ ,])(--?[A-Za-z][A-Za-z-]*|--)(?=[ ,=]|$))");
+const std::regex variable_token(R"((^|[ ,])([A-Z][A-Z0-9_]+)(?=[ ,]|$))");
+
+std::set<std::string> in_help(const std::string& section, const std::regex& token) {
+  std::istringstream help(run_piped({program_path, "--help"}, env()).out);
+  return heads_in(help, std::regex(section + ":"), false, token);
+}
+
+std::set<std::string> in_page(const std::string& section, const std::regex& token) {
+  std::ifstream page(page_path);
+  EXPECT_TRUE(page) << page_path;
+  return heads_in(page, std::regex(R"(\.SH "?)" + section + R"("?)"), true, token);
+}
+
+TEST(CommandLine, ThePageListsTheOptionsOfHelp) {
+  const std::set<std::string> help = in_help("Options", option_token);
+  EXPECT_TRUE(help.contains("--help") && help.contains("-V")) << ::testing::PrintToString(help);
+  EXPECT_EQ(in_page("OPTIONS", option_token), help) << page_path;
+}
+
+TEST(CommandLine, ThePageListsTheEnvironmentOfHelp) {
+  const std::set<std::string> help = in_help("Environment", variable_token);
+  if (kind != "tool") {
+    EXPECT_TRUE(help.contains("TERM")) << ::testing::PrintToString(help);
+  }
+  EXPECT_EQ(in_page("ENVIRONMENT", variable_token), help) << page_path;
 }
 
 TEST(CommandLine, VersionGoesToStandardOutputWithStatus0) {
@@ -99,11 +204,12 @@ TEST(CommandLine, OnATerminalHelpAndVersionLeaveItsModesAlone) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: console_command_line_check PROGRAM program|viewer|tool\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: console_command_line_check PROGRAM program|viewer|tool PAGE\n");
     return 2;
   }
   program_path = argv[1];
   kind = argv[2];
+  page_path = argv[3];
   return RUN_ALL_TESTS();
 }

@@ -55,6 +55,7 @@ class TerminalHostTest : public ::testing::Test {
   void SetUp() override {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("NO_COLOR");
+    setenv("LC_ALL", "C.UTF-8", 1);
   }
 
   std::unique_ptr<TerminalHost> open_host() {
@@ -133,6 +134,58 @@ TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
   EXPECT_NE(after.find("\x1b[93m", leave), std::string::npos) << after;  // yellow
   EXPECT_NE(after.find("\x1b[44m", leave), std::string::npos) << after;  // on blue
   EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;        // cursor back
+}
+
+// A locale without UTF-8 gets ASCII alone: lines from the terminal's line-drawing set (xterm's
+// acsc: ESC ( 0, then the VT100 letters), '?' for other glyphs, on the screen and in the final
+// screen left behind. (en_US.ISO-8859-1 need not be installed: the C locale stands in.)
+TEST_F(TerminalHostTest, WithoutUtf8OnlyAsciiIsSent) {
+  for (const char* locale : {"C", "POSIX", "en_US.ISO-8859-1"}) {
+    SCOPED_TRACE(locale);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", locale, 1);
+    Screen screen = greeting_screen();
+    screen.at(3, 3) = Cell{187, 7};  // ╗
+    screen.at(4, 1) = Cell{219, 7};  // █
+    screen.at(4, 2) = Cell{130, 7};  // é
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->glyph_set(), GlyphSet::ascii);
+    host->present(screen, CursorView{});
+    host->flush();
+    ASSERT_TRUE(pty_.wait_for("Hello"));
+    host->shut_down(screen);
+    const std::string output = pty_.settled_output();
+    pty_.clear();
+    for (const char c : output) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << output;
+    // On the screen: the line-drawing set chosen (colours may come between), then the letters.
+    const auto lines = output.find("lqk");
+    ASSERT_NE(lines, std::string::npos) << ::testing::PrintToString(output);
+    const auto chosen = output.rfind("\x1b(0", lines);
+    ASSERT_NE(chosen, std::string::npos);
+    EXPECT_EQ(output.substr(chosen, lines - chosen).find("\x1b(B"), std::string::npos);
+    const auto leave = output.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    // The final screen draws the same lines, and the block and the letter in ASCII.
+    EXPECT_NE(output.find("\x1b(0l\x1b(B\x1b(0q\x1b(B\x1b(0k\x1b(B", leave), std::string::npos)
+        << output.substr(leave);
+    EXPECT_NE(output.find("#?", leave), std::string::npos) << output.substr(leave);
+  }
+  setenv("LANG", "C.UTF-8", 1);
+}
+
+TEST_F(TerminalHostTest, AUtf8LocaleThatIsNotInstalledStillMeansUtf8) {
+  unsetenv("LC_ALL");
+  setenv("LC_CTYPE", "xx_NOWHERE.UTF-8", 1);
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->glyph_set(), GlyphSet::utf8);
+  host->present(greeting_screen(), CursorView{});
+  host->flush();
+  EXPECT_TRUE(pty_.wait_for("\xE2\x95\x94\xE2\x95\x90"));  // ╔═
+  host->shut_down(greeting_screen());
+  unsetenv("LC_CTYPE");
 }
 
 // On a terminal taller than the screen, the final screen comes down to its last row with

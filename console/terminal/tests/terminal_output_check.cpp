@@ -1,11 +1,12 @@
 // Runs one built program on a pseudo-terminal under random keys and checks every byte it writes
 // against the allow-list of the terminal host's own sequences:
-//   console_terminal_output_check PROGRAM [--viewer] [KEYS]
+//   console_terminal_output_check PROGRAM [--viewer] [--ascii] [KEYS]
 // The program runs in a scratch folder that holds a file of hostile bytes (every byte value, and
 // the sequences a terminal must never be sent: window titles, the clipboard, device queries);
 // with --viewer the random keys type its name now and then. The program is started again
 // whenever it ends by itself; it must end with status 0 (its own end) or 130 (Ctrl+C, typed at
-// the end; 143 for SIGTERM where Ctrl+C is ignored). PCC_RANDOM_KEYS_SEED=N repeats a run.
+// the end; 143 for SIGTERM where Ctrl+C is ignored). PCC_RANDOM_KEYS_SEED=N repeats a run. The
+// locale is C.UTF-8; with --ascii it is LANG=C, and no byte beyond ASCII may be written.
 #include <termios.h>
 
 #include <chrono>
@@ -90,9 +91,16 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-pid_t start(const std::string& program, const PtyTerminal& pty, const ScratchFolder& folder) {
-  const std::vector<std::string> env = console::testing::environment_with(
-      {{"TERM", "xterm-256color"}, {"NO_COLOR", ""}, {"PCC_SOUND_DEVICE", "none"}});
+pid_t start(const std::string& program, const PtyTerminal& pty, const ScratchFolder& folder,
+            bool ascii) {
+  // An empty locale variable counts as unset.
+  const std::vector<std::string> env =
+      console::testing::environment_with({{"TERM", "xterm-256color"},
+                                          {"NO_COLOR", ""},
+                                          {"PCC_SOUND_DEVICE", "none"},
+                                          {"LC_ALL", ascii ? "" : "C.UTF-8"},
+                                          {"LC_CTYPE", ""},
+                                          {"LANG", ascii ? "C" : "C.UTF-8"}});
   return console::testing::spawn({program}, env, pty.slave(), pty.slave(), pty.slave(), true,
                                  folder.path());
 }
@@ -110,11 +118,14 @@ bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
 int main(int argc, char** argv) {
   std::string program;
   bool viewer = false;
+  bool ascii = false;
   long keys = 3000;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--viewer") {
       viewer = true;
+    } else if (word == "--ascii") {
+      ascii = true;
     } else if (program.empty()) {
       program = std::filesystem::absolute(word).string();
     } else {
@@ -122,7 +133,8 @@ int main(int argc, char** argv) {
     }
   }
   if (program.empty() || keys <= 0) {
-    std::fprintf(stderr, "usage: console_terminal_output_check PROGRAM [--viewer] [KEYS]\n");
+    std::fprintf(stderr,
+                 "usage: console_terminal_output_check PROGRAM [--viewer] [--ascii] [KEYS]\n");
     return 2;
   }
   const ScratchFolder folder;
@@ -146,7 +158,7 @@ int main(int argc, char** argv) {
   while (typed < keys && failures == 0) {
     if (pid < 0) {
       const std::size_t from = pty.output().size();
-      pid = start(program, pty, folder);
+      pid = start(program, pty, folder, ascii);
       ++starts;
       if (pid < 0 || !wait_for_screen(pty, from)) {
         std::printf("FAIL: the program did not take the screen\n");
@@ -203,6 +215,16 @@ int main(int argc, char** argv) {
                 check.refused_at, output.size(), console::testing::escaped(*check.refused).c_str(),
                 console::testing::escaped(output.substr(from, check.refused_at - from)).c_str());
     ++failures;
+  }
+  if (ascii) {
+    for (std::size_t i = 0; i < output.size(); ++i) {
+      if (static_cast<unsigned char>(output[i]) < 0x80) continue;
+      const std::size_t from = i > 40 ? i - 40 : 0;
+      std::printf("FAIL: byte %zu is beyond ASCII in a locale without UTF-8\n  after: %s\n", i,
+                  console::testing::escaped(output.substr(from, i - from)).c_str());
+      ++failures;
+      break;
+    }
   }
   std::printf("%ld keys, %d start(s), %zu bytes written, %zu characters of text; sequences:", typed,
               starts, output.size(), check.text_characters);

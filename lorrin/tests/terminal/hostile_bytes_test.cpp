@@ -127,6 +127,7 @@ class HostileBytes : public ::testing::Test {
   void SetUp() override {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("NO_COLOR");
+    setenv("LC_ALL", "C.UTF-8", 1);  // the glyphs as UTF-8, whatever the locale of the run
     previous_ = std::filesystem::current_path();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lorrin-hostile-XXXXXX").string();

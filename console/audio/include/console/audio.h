@@ -31,8 +31,9 @@ inline constexpr std::string_view no_sound_device = "none";
 
 // The best player this machine offers: the chosen ALSA device ("default" reaches PipeWire and
 // PulseAudio desktops as well), or, where it is "none" or cannot be opened, a silent player with
-// the same timing.
-[[nodiscard]] std::unique_ptr<SoundPlayer> make_audio_player();
+// the same timing. `silent_fallback`, when given, is set when a device was asked for but could not
+// be opened.
+[[nodiscard]] std::unique_ptr<SoundPlayer> make_audio_player(bool* silent_fallback = nullptr);
 
 // A player on the named ALSA device ("default", "null", "hw:0", ...); null when it cannot be
 // opened. ALSA's own error printing is silenced.
