@@ -113,7 +113,7 @@ std::string help_text(const CommandLineHelp& help) {
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
           "                    \"none\": silence, with the same timing\n"
           "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
-          "report or wrong command line; 130 interrupted (Ctrl+C).\n";
+          "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
       break;
     case Reads::sound:
       text +=

@@ -234,7 +234,7 @@ TEST(CommandLine, HelpShowsUsageAboutAndTheEnvironment) {
   for (const char* variable : {"TERM", "NO_COLOR", sound_device_variable, "\"none\""}) {
     EXPECT_NE(text.find(variable), std::string::npos) << variable;
   }
-  EXPECT_NE(text.find("130 interrupted"), std::string::npos);
+  EXPECT_NE(text.find("128+N ended by signal N"), std::string::npos);
 }
 
 TEST(CommandLine, AToolsHelpShowsItsSynopsisAndOnlyWhatItReads) {
