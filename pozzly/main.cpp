@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "pozzly/pozzly.h"
 
@@ -24,6 +28,11 @@ constexpr console::CommandLineHelp help{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
-  return console::run_in_terminal({"pozzly"}, pozzly::run);
+  const auto record = console::take_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  if (const auto answered = console::answer_command_line(record.argc(), record.argv(), help)) {
+    return *answered;
+  }
+  return console::run_in_terminal(
+      {"pozzly"}, [](std::string_view) { pozzly::run(); }, record);
 }

@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "tembrel/tembrel.h"
 
@@ -23,6 +27,11 @@ constexpr console::CommandLineHelp help{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
-  return console::run_in_terminal({"tembrel"}, tembrel::run);
+  const auto record = console::take_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  if (const auto answered = console::answer_command_line(record.argc(), record.argv(), help)) {
+    return *answered;
+  }
+  return console::run_in_terminal(
+      {"tembrel"}, [](std::string_view) { tembrel::run(); }, record);
 }

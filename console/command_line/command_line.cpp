@@ -112,6 +112,11 @@ std::string help_text(const CommandLineHelp& help) {
           "  NO_COLOR          set and not empty: the monochrome display\n"
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
           "                    \"none\": silence, with the same timing\n"
+          "  PCC_RECORD        a file to record the run to, as --record does\n"
+          "\nRecording (the program's own inputs only; see the manual page):\n"
+          "  --record FILE     write the keys, clock readings and sound answers to FILE\n"
+          "  --replay FILE     play a recording in the terminal (Esc stops it)\n"
+          "  --speed N         with --replay: N times the recorded pace\n"
           "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
           "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
       break;

@@ -1,0 +1,38 @@
+// The recording options every program on the terminal takes, apart from its own arguments:
+//   --record FILE   write what the program receives to FILE (also: PCC_RECORD=FILE)
+//   --replay FILE   play a recording in the terminal instead of reading the keyboard
+//   --speed N       with --replay: N times the recorded pace (N > 0)
+//   --cast FILE     write what is sent to the terminal as an asciicast v2 file
+// "--record=FILE" and the like are taken too. What is left is the program's own command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/command_line.h"
+
+namespace console {
+
+struct RecordOptions {
+  std::string record_path;
+  std::string replay_path;
+  std::string cast_path;
+  double speed = 1.0;
+  // The program name and the words that are not recording options, for the program's own
+  // command-line handling (argc() and argv()).
+  std::vector<const char*> rest;
+  // Set when the command line was wrong (the usage line has been written): exit with it.
+  std::optional<int> exit_status;
+
+  [[nodiscard]] int argc() const { return static_cast<int>(rest.size()) - 1; }
+  [[nodiscard]] const char* const* argv() const { return rest.data(); }
+};
+
+// Takes the recording options out of the command line. `record_variable` is the environment's
+// PCC_RECORD (or nullptr): it names the file to record to when --record and --replay are absent.
+[[nodiscard]] RecordOptions take_record_options(int argc, const char* const* argv,
+                                                const CommandLineHelp& help,
+                                                const char* record_variable);
+
+}  // namespace console
