@@ -53,6 +53,8 @@ std::string_view next_word(std::string_view& rest) {
   return word;
 }
 
+void append_key(std::string& out, const HostKey& key);
+
 std::optional<std::int64_t> whole_number(std::string_view word, std::int64_t least,
                                          std::int64_t most) {
   if (word.empty() || word.size() > 18) return std::nullopt;
@@ -291,19 +293,28 @@ std::string_view describe(Kind kind) {
   return "?";
 }
 
-std::string key_token(const HostKey& key) {
-  std::string out;
+namespace {
+
+void append_key(std::string& out, const HostKey& key) {
   switch (key.kind) {
     case HostKey::Kind::interrupt:
-      return "i";
+      out += 'i';
+      return;
     case HostKey::Kind::character:
-      out = "c";
+      out += 'c';
       break;
     case HostKey::Kind::extended:
-      out = "x";
+      out += 'x';
       break;
   }
   append_number(out, key.code);
+}
+
+}  // namespace
+
+std::string key_token(const HostKey& key) {
+  std::string out;
+  append_key(out, key);
   return out;
 }
 
@@ -336,7 +347,7 @@ std::string event_line(const RecordedEvent& event) {
     case Kind::keys:
       for (const HostKey& key : event.keys) {
         out += ' ';
-        out += key_token(key);
+        append_key(out, key);
       }
       break;
     case Kind::now:
@@ -410,7 +421,7 @@ void RecordingWriter::begin_line(std::int64_t time_us, std::string_view word) {
   text_ += word;
 }
 
-void RecordingWriter::keys(std::int64_t time_us, const std::vector<HostKey>& keys) {
+void RecordingWriter::keys(std::int64_t time_us, std::span<const HostKey> keys) {
   // One line holds a bounded number of keys; a longer burst is split over lines, which the
   // replay delivers in separate polls (nothing a person types comes that fast).
   std::size_t i = 0;
@@ -418,7 +429,7 @@ void RecordingWriter::keys(std::int64_t time_us, const std::vector<HostKey>& key
     begin_line(time_us, "keys");
     for (std::size_t n = 0; n < recording_max_keys && i < keys.size(); ++n, ++i) {
       text_ += ' ';
-      text_ += key_token(keys[i]);
+      append_key(text_, keys[i]);
     }
     text_ += '\n';
   }

@@ -122,7 +122,7 @@ void RecordingHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key
     writer_.empty_poll();
     return;
   }
-  writer_.keys(time_us(), std::vector<HostKey>(out.begin() + static_cast<long>(before), out.end()));
+  writer_.keys(time_us(), std::span<const HostKey>(out).subspan(before));
 }
 
 Duration RecordingHost::now() {

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +88,7 @@ class RecordingWriter {
   RecordingWriter(std::string_view program, std::string_view version, std::string_view arguments);
 
   void empty_poll() { ++empty_polls_; }
-  void keys(std::int64_t time_us, const std::vector<HostKey>& keys);
+  void keys(std::int64_t time_us, std::span<const HostKey> keys);
   void now(std::int64_t time_us);
   void value(RecordedEvent::Kind kind, std::int64_t time_us, std::int64_t value);
   void push(std::int64_t time_us, SoundEntry entry, bool taken);
