@@ -117,8 +117,9 @@ std::string help_text(const CommandLineHelp& help) {
           "  --record FILE     write the keys, clock readings and sound answers to FILE\n"
           "  --replay FILE     play a recording in the terminal (Esc stops it)\n"
           "  --speed N         with --replay: N times the recorded pace\n"
-          "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
-          "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
+          "\nExit status: 0 ended; 1 no usable terminal, this help not written, a recording\n"
+          "not written or read, or a replay that left its recording; 2 error report or wrong\n"
+          "command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
       break;
     case Reads::sound:
       text +=
