@@ -1,0 +1,66 @@
+// The recording options on a program's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/record_options.h"
+
+namespace {
+
+constexpr console::CommandLineHelp help{.name = "kestrum", .synopsis = "", .about = ""};
+
+console::RecordOptions take(std::vector<const char*> words, const char* variable = nullptr) {
+  words.insert(words.begin(), "kestrum");
+  return console::take_record_options(static_cast<int>(words.size()), words.data(), help, variable);
+}
+
+std::vector<std::string> rest_of(const console::RecordOptions& options) {
+  std::vector<std::string> rest;
+  for (int i = 1; i < options.argc(); ++i) rest.emplace_back(options.argv()[i]);
+  return rest;
+}
+
+TEST(RecordOptions, TakesItsOptionsAndLeavesTheProgramsWords) {
+  const auto options = take({"/B", "--record", "a.rec", "x", "--cast=b.cast"});
+  EXPECT_FALSE(options.exit_status);
+  EXPECT_EQ(options.record_path, "a.rec");
+  EXPECT_EQ(options.cast_path, "b.cast");
+  EXPECT_EQ(rest_of(options), (std::vector<std::string>{"/B", "x"}));
+  EXPECT_EQ(options.argv()[options.argc()], nullptr);
+
+  const auto replay = take({"--replay=r.rec", "--speed", "2.5"});
+  EXPECT_EQ(replay.replay_path, "r.rec");
+  EXPECT_EQ(replay.speed, 2.5);
+  // After "--" every word is the program's.
+  EXPECT_EQ(rest_of(take({"--", "--record", "f"})),
+            (std::vector<std::string>{"--", "--record", "f"}));
+}
+
+TEST(RecordOptions, TheVariableRecordsUnlessTheCommandLineSaysOtherwise) {
+  EXPECT_EQ(take({}, "env.rec").record_path, "env.rec");
+  EXPECT_EQ(take({"--record", "line.rec"}, "env.rec").record_path, "line.rec");
+  const auto replay = take({"--replay", "r.rec"}, "env.rec");
+  EXPECT_EQ(replay.record_path, "");
+  EXPECT_FALSE(replay.exit_status);
+}
+
+TEST(RecordOptions, AWrongUseIsAUsageError) {
+  for (const auto& words : std::vector<std::vector<const char*>>{
+           {"--record"},
+           {"--record="},
+           {"--record", "a", "--replay", "b"},
+           {"--speed", "2"},
+           {"--replay", "r", "--speed", "0"},
+           {"--replay", "r", "--speed", "fast"},
+       }) {
+    SCOPED_TRACE(words.front());
+    ::testing::internal::CaptureStderr();
+    const auto options = take(words);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(options.exit_status, 2);
+    EXPECT_TRUE(err.starts_with("kestrum: ")) << err;
+  }
+}
+
+}  // namespace
