@@ -3,6 +3,7 @@
 // recorded on the headless host replays to the same screens and sounds.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -272,6 +273,29 @@ TEST(RecordingHost, AHeadlessRunReplaysToTheSameScreensAndSounds) {
   EXPECT_TRUE(
       std::equal(queued.begin(), queued.begin() + static_cast<long>(whole), replayed.begin()));
   EXPECT_EQ(replayed[whole].first, queued[whole].first);
+}
+
+TEST(RecordingHost, WritesOnlyToARegularFile) {
+  console::HeadlessHost headless;
+  const fs::path scratch = fs::temp_directory_path() / ("record-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  const fs::path fifo = scratch / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {scratch, fifo, fs::path("/dev/null"), scratch / "no" / "such"}) {
+    SCOPED_TRACE(path.string());
+    std::string error;
+    EXPECT_EQ(console::RecordingHost::open(headless, path.string(), "kestrum", "", error), nullptr);
+    EXPECT_TRUE(error.starts_with("cannot write the recording " + path.string() + ": ")) << error;
+  }
+  // A file that is there is emptied and holds the header at once.
+  const fs::path file = scratch / "run.rec";
+  std::ofstream(file) << "old text that is longer than the header of a recording, to be gone\n";
+  std::string error;
+  auto recorder = console::RecordingHost::open(headless, file.string(), "kestrum", "", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  EXPECT_EQ(read_file(file), "pcc-recording 1\nprogram kestrum " PCC_VERSION "\n");
+  recorder.reset();
+  fs::remove_all(scratch);
 }
 
 TEST(ReplayHost, ARecordingOfAnotherRunIsADivergenceNamingTheLine) {

@@ -1,6 +1,7 @@
 #include "console/recording_host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,9 +58,22 @@ std::unique_ptr<RecordingHost> RecordingHost::open(Host& inner, std::string_view
                                                    std::string_view program,
                                                    std::string_view arguments, std::string& error) {
   const std::string name(path);
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  // A regular file only: a FIFO without a reader would hold the program up, and a terminal or
+  // a device is no place for a recording. Non-blocking, so that the open of a FIFO cannot wait.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) {
     error = "cannot write the recording " + name + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = "cannot write the recording " + name + ": not a regular file";
+    return nullptr;
+  }
+  if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+    error = "cannot write the recording " + name + ": " + std::strerror(errno);
+    ::close(fd);
     return nullptr;
   }
   auto host = std::make_unique<RecordingHost>(inner, program, arguments);
