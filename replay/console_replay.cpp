@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cast.h"
 #include "console/command_line.h"
 #include "console/recording.h"
 #include "console/replay_host.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "console-replay",
-    .synopsis = "[--screens] [--sound] RECORDING",
+    .synopsis = "[--screens] [--sound] [--cast FILE] RECORDING",
     .about =
         "Runs the program of a recording (made with --record) again, answering it from the\n"
         "recording without a terminal and without waiting, and prints its last screen as\n"
@@ -22,7 +23,9 @@ constexpr console::CommandLineHelp help{
         "\n"
         "Options:\n"
         "  --screens     every screen the program showed, not only the last\n"
-        "  --sound       also the sound log: every tone, silence, stop and beep\n",
+        "  --sound       also the sound log: every tone, silence, stop and beep\n"
+        "  --cast FILE   also write what an 80 x 25 terminal is sent, as an asciicast v2\n"
+        "                file (terminal recording players read it)\n",
     .reads = console::Reads::nothing,
 };
 
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   if (const auto answered = console::answer_help_or_version(argc, argv, help)) return *answered;
   bool screens = false;
   bool sound = false;
+  std::string cast_path;
   std::string path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -66,6 +70,9 @@ int main(int argc, char** argv) {
       screens = true;
     } else if (word == "--sound") {
       sound = true;
+    } else if (word == "--cast") {
+      if (i + 1 >= argc) return console::print_usage(help, "--cast needs a file name");
+      cast_path = argv[++i];
     } else if (word.starts_with('-') && word.size() > 1) {
       return console::print_usage(help, "unknown option \"" + console::shown_word(word) + "\"");
     } else if (!path.empty()) {
@@ -88,6 +95,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "console-replay: %s: recorded with version %s, replayed with %s\n",
                  path.c_str(), console::shown_word(recording->program_version).c_str(),
                  PCC_VERSION);
+  }
+
+  if (!cast_path.empty()) {
+    const replay::CastResult cast = replay::write_cast(*recording, *program, cast_path);
+    if (!cast.written) return fail(cast.error);
   }
 
   console::ReplayHost host(*recording);

@@ -39,10 +39,10 @@ class ReplayHost::Sound final : public SoundPlayer {
     return std::chrono::microseconds(host_.take(Kind::change, describe(Kind::change)).value);
   }
   void stop_all() override {
-    host_.sound_log_.push_back(ReplaySound{ReplaySound::Kind::stop, host_.now_us_, 0, 0});
+    host_.sound_log_.push_back(ReplaySound{ReplaySound::Kind::stop, host_.now_us_.load(), 0, 0});
   }
   void beep() override {
-    host_.sound_log_.push_back(ReplaySound{ReplaySound::Kind::beep, host_.now_us_, 0, 0});
+    host_.sound_log_.push_back(ReplaySound{ReplaySound::Kind::beep, host_.now_us_.load(), 0, 0});
   }
   void shut_down() override {}
 
@@ -53,7 +53,7 @@ class ReplayHost::Sound final : public SoundPlayer {
 ReplayHost::ReplayHost(const Recording& recording, Host* live, double speed)
     : recording_(recording),
       live_(live),
-      speed_(speed > 0 ? speed : 1.0),
+      speed_(speed > 0 ? speed : 0.0),
       sound_(std::make_unique<Sound>(*this)) {}
 
 ReplayHost::~ReplayHost() = default;
@@ -145,7 +145,13 @@ void ReplayHost::wait_until(Duration deadline) {
   (void)deadline;
   if (screens_.empty() || !(screens_.back() == latest_)) screens_.push_back(latest_);
   stop_if_recorded();
-  if (live_ != nullptr) keep_pace();
+  if (live_ == nullptr) return;
+  if (speed_ > 0) {
+    keep_pace();
+  } else {
+    live_->wait_until(live_->now());  // shows the latest frame, sleeps not
+    if (on_shown_) on_shown_();
+  }
 }
 
 Duration ReplayHost::time_since_midnight() {

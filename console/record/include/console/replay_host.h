@@ -1,13 +1,16 @@
 // A host that answers every question of the program from a recording, in order. Alone it is
 // headless: nothing is shown and no wait takes time. With a live host behind it (the terminal),
 // the screens go there and the waits keep the recorded pace (or `speed` times faster); keys
-// typed meanwhile are ignored, except Esc, which stops the replay.
+// typed meanwhile are ignored, except Esc, which stops the replay. With a live host and speed 0
+// the screens go there at every wait without any waiting (a terminal whose output is kept).
 //
 // When the program asks for something that the recording does not have next, the replay stops
 // the program (HostStop, exit status 1) and divergence() says which line and what was asked.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,11 @@ class ReplayHost final : public Host {
   [[nodiscard]] const std::string& divergence() const { return divergence_; }
   // True when Esc on the live host stopped the replay.
   [[nodiscard]] bool stopped_by_user() const { return stopped_by_user_; }
+  // With speed 0: called each time the live host has been given a frame to show, before the
+  // program goes on (to take what the live host sent at the recorded time).
+  void on_shown(std::function<void()> action) { on_shown_ = std::move(action); }
+  // The recorded time of the last answer given; may be read from another thread.
+  [[nodiscard]] std::int64_t recorded_time_us() const { return now_us_.load(); }
 
   // Every screen the program showed (at each wait, when it changed), and the last one.
   [[nodiscard]] const std::vector<Screen>& screens() const { return screens_; }
@@ -69,12 +77,13 @@ class ReplayHost final : public Host {
   const Recording& recording_;
   std::size_t next_ = 0;
   std::int64_t polls_left_ = 0;  // of the none line at next_ - 1
-  std::int64_t now_us_ = 0;
+  std::atomic<std::int64_t> now_us_ = 0;
   Host* live_;
-  double speed_;
+  double speed_;  // 0: no waits
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::unique_ptr<Sound> sound_;
   std::vector<HostKey> live_keys_;
+  std::function<void()> on_shown_;
 
   Screen latest_;
   std::vector<Screen> screens_;
