@@ -15,7 +15,6 @@ struct Option {
 constexpr Option options[] = {
     {"--record", &RecordOptions::record_path},
     {"--replay", &RecordOptions::replay_path},
-    {"--cast", &RecordOptions::cast_path},
     {"--speed", nullptr},
 };
 

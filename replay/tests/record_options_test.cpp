@@ -25,11 +25,10 @@ TEST(RecordOptions, TakesItsOptionsAndLeavesTheProgramsWords) {
   const auto options = take({"/B", "--record", "a.rec", "x", "--cast=b.cast"});
   EXPECT_FALSE(options.exit_status);
   EXPECT_EQ(options.record_path, "a.rec");
-  EXPECT_EQ(options.cast_path, "b.cast");
-  EXPECT_EQ(rest_of(options), (std::vector<std::string>{"/B", "x"}));
+  EXPECT_EQ(rest_of(options), (std::vector<std::string>{"/B", "x", "--cast=b.cast"}));
   EXPECT_EQ(options.argv()[options.argc()], nullptr);
 
-  const auto replay = take({"--replay=r.rec", "--speed", "2.5"});
+  const auto replay = take({"--replay=r.rec", "--speed=2.5"});
   EXPECT_EQ(replay.replay_path, "r.rec");
   EXPECT_EQ(replay.speed, 2.5);
   // After "--" every word is the program's.

@@ -2,7 +2,6 @@
 //   --record FILE   write what the program receives to FILE (also: PCC_RECORD=FILE)
 //   --replay FILE   play a recording in the terminal instead of reading the keyboard
 //   --speed N       with --replay: N times the recorded pace (N > 0)
-//   --cast FILE     write what is sent to the terminal as an asciicast v2 file
 // "--record=FILE" and the like are taken too. What is left is the program's own command line.
 #pragma once
 
@@ -17,7 +16,6 @@ namespace console {
 struct RecordOptions {
   std::string record_path;
   std::string replay_path;
-  std::string cast_path;
   double speed = 1.0;
   // The program name and the words that are not recording options, for the program's own
   // command-line handling (argc() and argv()).
