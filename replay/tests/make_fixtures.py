@@ -221,18 +221,19 @@ def board_cells(shown):
 
 
 def depth_charge(build):
-    """Depth-charge games in one recording, played again until one was won and one lost: the
-    charges search every third quadrant of each level and then the quadrants beside a hit."""
-    run = Run(build, "kestrum", "kestrum/kestrum")
-    outcomes = set()
-    for game in range(15):
-        # Every game, the first one and each one played again, starts with the name.
+    """A won and a lost depth-charge game, each a recording of its own (kestrum-won and
+    kestrum-lost): games are played until both came up. The charges search every third
+    quadrant of each level and then the quadrants beside a hit."""
+    wanted = {"won", "lost"}
+    for game in range(30):
+        run = Run(build, "kestrum-game", "kestrum/kestrum")
         run.wait_for("What Is Your First Name Captain?")
         run.type("bob")
         run.keys("Enter")
         run.wait_for("Would You Like Instructions? <Y/N>")
         run.keys("n")
         shown = run.wait_for("Choose a level")
+        run.keep()
         cells = board_cells(shown)
         search = [(level, chr(65 + i)) for level in (1, 2, 3) for i in range(24)
                   if (i // 6 + i % 6) % 3 == 0]
@@ -272,15 +273,19 @@ def depth_charge(build):
             time.sleep(1.2)
         shown = run.wait_for("Play Again? <Y/N>")
         outcome = "won" if "Your Promotion Is On The Way" in shown else "lost"
-        if outcome not in outcomes:
-            outcomes.add(outcome)
-            run.keep()
-        if len(outcomes) == 2:
-            run.keys("n")
-            run.finish()
+        run.keep()
+        run.keys("n")
+        run.finish()
+        made = os.path.join(HERE, "fixtures", "kestrum-game")
+        for suffix in (".rec", ".screens"):
+            if outcome in wanted:
+                os.replace(made + suffix, os.path.join(HERE, "fixtures", "kestrum-" + outcome + suffix))
+            else:
+                os.remove(made + suffix)
+        wanted.discard(outcome)
+        if not wanted:
             return
-        run.keys("y")
-    raise SystemExit("kestrum: no won and lost game in fifteen")
+    raise SystemExit("kestrum: no won and lost game in thirty")
 
 
 VIEWER_TREE = "/tmp/pcc-lorrin-fixture"
