@@ -25,11 +25,12 @@ TEST(RecordingReader, ReadsEveryKindOfEvent) {
                            "21 pending 2\n"
                            "22 change 2500\n"
                            "30 stop 143 hung \\x5Cup\\x0A\n"
+                           "30 shift 1\n"
                            "31 end\n";
   const auto read = parse_recording(text);
   ASSERT_TRUE(read.recording) << read.error;
   const auto& events = read.recording->events;
-  ASSERT_EQ(events.size(), 10u);
+  ASSERT_EQ(events.size(), 11u);
   EXPECT_EQ(read.recording->program, "kestrum");
   EXPECT_EQ(read.recording->program_version, "1.0.0");
   EXPECT_EQ(events[0].kind, RecordedEvent::Kind::adapter);
@@ -47,7 +48,9 @@ TEST(RecordingReader, ReadsEveryKindOfEvent) {
   EXPECT_EQ(events[7].value, 2500);
   EXPECT_EQ(events[8].value, 143);
   EXPECT_EQ(events[8].text, "hung \\up\n");
-  EXPECT_EQ(events[9].kind, RecordedEvent::Kind::end);
+  EXPECT_EQ(events[9].kind, RecordedEvent::Kind::shift);
+  EXPECT_EQ(events[9].value, 1);
+  EXPECT_EQ(events[10].kind, RecordedEvent::Kind::end);
   // Each event is written back as the line it came from.
   EXPECT_EQ(console::event_line(events[4]), "20 keys c65 x68 i");
   EXPECT_EQ(console::event_line(events[8]), "30 stop 143 hung \\x5Cup\\x0A");
@@ -79,6 +82,7 @@ TEST(RecordingReader, AFaultyFileIsRefusedWithItsLine) {
       {h + "12 none 10000001\n", "line 3: \"none\" has a missing or wrong number"},
       {h + "12 none 007\n", "line 3: \"none\" has a missing or wrong number"},
       {h + "12 adapter 12\n", "line 3: \"adapter\" has a missing or wrong number"},
+      {h + "12 shift 2\n", "line 3: \"shift\" has a missing or wrong number"},
       {h + "12 push 440 0 1\n", "line 3: \"push\" has a missing or wrong number"},
       {h + "12 push 440 22 2\n", "line 3: \"push\" has a missing or wrong number"},
       {h + "12 time -5\n", "line 3: \"time\" has a missing or wrong number"},

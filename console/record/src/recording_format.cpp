@@ -22,6 +22,7 @@ constexpr std::array kind_names{
     KindName{Kind::now, "now", "a clock reading"},
     KindName{Kind::time, "time", "the time of day"},
     KindName{Kind::adapter, "adapter", "the display adapter"},
+    KindName{Kind::shift, "shift", "how the keyboard reports Shift"},
     KindName{Kind::push, "push", "a place in the sound queue"},
     KindName{Kind::pending, "pending", "the sound entries pending"},
     KindName{Kind::change, "change", "the time to the next sound change"},
@@ -208,6 +209,9 @@ class Parser {
       case Kind::adapter:
         a = number(1, 11);
         break;
+      case Kind::shift:
+        a = number(0, 1);
+        break;
       case Kind::pending:
         a = number(0, 1 << 20);
         break;
@@ -361,6 +365,7 @@ std::string event_line(const RecordedEvent& event) {
       [[fallthrough]];
     case Kind::time:
     case Kind::adapter:
+    case Kind::shift:
     case Kind::pending:
     case Kind::change:
       out += ' ';

@@ -170,6 +170,12 @@ int RecordingHost::display_adapter() {
   return adapter;
 }
 
+bool RecordingHost::reports_shift_apart() {
+  const bool apart = ForwardingHost::reports_shift_apart();
+  writer_.value(RecordedEvent::Kind::shift, time_us(), apart ? 1 : 0);
+  return apart;
+}
+
 SoundPlayer& RecordingHost::sound() {
   return *sound_;
 }

@@ -163,6 +163,14 @@ int ReplayHost::display_adapter() {
   return static_cast<int>(take(Kind::adapter, describe(Kind::adapter)).value);
 }
 
+bool ReplayHost::reports_shift_apart() {
+  return take(Kind::shift, describe(Kind::shift)).value == 1;
+}
+
+void ReplayHost::ending_abnormally() {
+  if (live_ != nullptr) live_->ending_abnormally();
+}
+
 SoundPlayer& ReplayHost::sound() {
   return *sound_;
 }

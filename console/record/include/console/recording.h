@@ -5,6 +5,7 @@
 //   program kestrum 1.0.0
 //   arguments /B                     (only when the program takes arguments and had some)
 //   0 adapter 7
+//   3 shift 0                        (whether Shift is reported apart from the letter)
 //   12 time 3600055                  (time of day, hundredths of a second since midnight)
 //   15 none 3                        (three key polls that found no key)
 //   15 now                           (a reading of the monotonic clock: the line's own time)
@@ -44,6 +45,7 @@ struct RecordedEvent {
     now,      // the monotonic clock; its value is the line's time
     time,     // value: hundredths of a second since midnight
     adapter,  // value: display adapter code
+    shift,    // value: 1 when the host reports Shift apart from the letter, else 0
     push,     // frequency, units: an entry offered to the sound queue; value: 1 taken, 0 full
     pending,  // value: sound entries still pending
     change,   // value: microseconds until the sound queue next changes

@@ -38,6 +38,7 @@ class RecordingHost final : public ForwardingHost {
   [[nodiscard]] Duration time_since_midnight() override;
   [[nodiscard]] int display_adapter() override;
   [[nodiscard]] SoundPlayer& sound() override;
+  [[nodiscard]] bool reports_shift_apart() override;
   void shut_down(const Screen& final_screen) override;
 
   // What is not yet written out (all of it when recording into memory).

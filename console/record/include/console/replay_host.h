@@ -45,6 +45,8 @@ class ReplayHost final : public Host {
   [[nodiscard]] Duration time_since_midnight() override;
   [[nodiscard]] int display_adapter() override;
   [[nodiscard]] SoundPlayer& sound() override;
+  [[nodiscard]] bool reports_shift_apart() override;
+  void ending_abnormally() override;
   void shut_down(const Screen& final_screen) override;
 
   // True once the program ended exactly where the recording ends.
