@@ -234,7 +234,8 @@ TEST_P(Fixture, AKeyTakenOutIsADivergenceAtItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Fixture,
-                         ::testing::Values("draveno", "lorrin", "pozzly", "tembrel"));
+                         ::testing::Values("draveno", "kestrum-lost", "kestrum-won", "lorrin",
+                                           "pozzly", "tembrel"));
 
 // A depth-charge game up to its board, left with Ctrl+C, on the headless host with the
 // recording host in front of it, replays to the same screens and the same sound queue.
