@@ -22,6 +22,7 @@ constexpr console::CommandLineHelp help{
         "  1-3, A-X      the level and the quadrant of the next depth charge\n"
         "  any key       where the screen says \"Strike Any Key To Continue\"\n"
         "  F10           leave the game (from the first view of the destroyer on)\n",
+    .options = console::recording_options,
 };
 
 }  // namespace

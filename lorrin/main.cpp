@@ -30,6 +30,7 @@ constexpr console::CommandLineHelp help{
         "  Right, Left       sideways by six columns\n"
         "  F2                the next text colour\n"
         "  Esc               back to the prompt\n",
+    .options = console::recording_options,
 };
 
 }  // namespace

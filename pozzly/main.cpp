@@ -23,6 +23,7 @@ constexpr console::CommandLineHelp help{
         "  digits, Enter a new test depth in feet (Backspace or Left erases)\n"
         "  any key       where the screen says \"Strike Any Key To Continue\"\n"
         "  F10           leave the game (from the first map on)\n",
+    .options = console::recording_options,
 };
 
 }  // namespace

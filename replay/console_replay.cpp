@@ -1,8 +1,10 @@
 // console-replay: runs a recorded program again from its recording, without a terminal and
 // without waiting, and prints what it showed.
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "cast.h"
 #include "console/command_line.h"
@@ -13,20 +15,35 @@
 
 namespace {
 
+constexpr std::array<console::CommandLineOption, 3> options{{
+    {.name = "screens",
+     .argument = "",
+     .description = "print every screen the program showed, each followed by a\n"
+                    "line holding a form feed, before the last one\n"},
+    {.name = "sound",
+     .argument = "",
+     .description = "also print the sound log: every tone, silence, stop and\n"
+                    "beep\n"},
+    {.name = "cast",
+     .argument = "FILE",
+     .description = "also write what an 80 x 25 terminal is sent, as an\n"
+                    "asciicast v2 file (terminal recording players read it)\n"},
+}};
+
 constexpr console::CommandLineHelp help{
     .name = "console-replay",
     .synopsis = "[--screens] [--sound] [--cast FILE] RECORDING",
     .about =
-        "Runs the program of a recording (made with --record) again, answering it from the\n"
-        "recording without a terminal and without waiting, and prints its last screen as\n"
-        "text. Exit status 0 when the program used the recording exactly.\n"
-        "\n"
-        "Options:\n"
-        "  --screens     every screen the program showed, not only the last\n"
-        "  --sound       also the sound log: every tone, silence, stop and beep\n"
-        "  --cast FILE   also write what an 80 x 25 terminal is sent, as an asciicast v2\n"
-        "                file (terminal recording players read it)\n",
+        "Runs the program of a recording (made with --record) again, answering it from\n"
+        "the recording without a terminal and without waiting, and prints its last\n"
+        "screen as text.\n",
     .reads = console::Reads::nothing,
+    .options = options,
+    .operands = "the word after it is the RECORDING\n",
+    .exit_status =
+        "Exit status 0 when the program used the recording exactly; 1 when the recording\n"
+        "cannot be read or the program left it (the message names the line); 2 for a\n"
+        "wrong command line.\n",
 };
 
 void print_screen(const console::Screen& screen) {
@@ -59,29 +76,15 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_help_or_version(argc, argv, help)) return *answered;
-  bool screens = false;
-  bool sound = false;
-  std::string cast_path;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word == "--screens") {
-      screens = true;
-    } else if (word == "--sound") {
-      sound = true;
-    } else if (word == "--cast") {
-      if (i + 1 >= argc) return console::print_usage(help, "--cast needs a file name");
-      cast_path = argv[++i];
-    } else if (word.starts_with('-') && word.size() > 1) {
-      return console::print_usage(help, "unknown option \"" + console::shown_word(word) + "\"");
-    } else if (!path.empty()) {
-      return console::print_usage(help, "one recording only");
-    } else {
-      path = word;
-    }
-  }
-  if (path.empty()) return console::print_usage(help, "no recording");
+  const std::variant<int, console::CommandLine> read = console::read_command_line(argc, argv, help);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const console::CommandLine& line = std::get<console::CommandLine>(read);
+  const bool screens = line.last("screens").has_value();
+  const bool sound = line.last("sound").has_value();
+  const std::string cast_path = line.last("cast").value_or("");
+  if (line.operands.empty()) return console::print_usage(help, "no recording");
+  if (line.operands.size() > 1) return console::print_usage(help, "one recording only");
+  const std::string& path = line.operands.front();
 
   std::string error;
   const std::optional<console::Recording> recording = console::load_recording(path, error);

@@ -22,6 +22,7 @@ constexpr console::CommandLineHelp help{
         "  P             pauses the rolling ball until the next key\n"
         "  Esc           quits at the number of bowlers, or while the ball rolls\n"
         "  Y             at the end plays again; any other key quits\n",
+    .options = console::recording_options,
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr console::CommandLineHelp help{
         "  Y             instructions at the start (any other key: the board)\n"
         "  digits, Enter the number of spots, then each spot\n"
         "  P, N, Q       after a game: play the same spots, pick new spots, quit\n",
+    .options = console::recording_options,
 };
 
 }  // namespace

@@ -13,6 +13,20 @@
 
 namespace console {
 
+// The recording options as --help lists them (CommandLineHelp::options of every program on the
+// terminal).
+inline constexpr CommandLineOption recording_options[] = {
+    {.name = "record",
+     .argument = "FILE",
+     .description = "write what the program receives (keys, clock readings,\n"
+                    "sound answers) to FILE; console-replay plays it again\n"},
+    {.name = "replay",
+     .argument = "FILE",
+     .description = "play a recording of this program in the terminal at\n"
+                    "its pace; Esc stops it\n"},
+    {.name = "speed", .argument = "N", .description = "with --replay: N times the recorded pace\n"},
+};
+
 struct RecordOptions {
   std::string record_path;
   std::string replay_path;
