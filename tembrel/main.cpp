@@ -28,11 +28,8 @@ constexpr console::CommandLineHelp help{
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto record = console::take_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  const auto record = console::read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
   if (record.exit_status) return *record.exit_status;
-  if (const auto answered = console::answer_command_line(record.argc(), record.argv(), help)) {
-    return *answered;
-  }
   return console::run_in_terminal(
       {"tembrel"}, [](std::string_view) { tembrel::run(); }, record);
 }

@@ -8,11 +8,18 @@
 
 namespace {
 
-constexpr console::CommandLineHelp help{.name = "kestrum", .synopsis = "", .about = ""};
+constexpr console::CommandLineHelp help{
+    .name = "kestrum", .synopsis = "", .about = "", .options = console::recording_options};
 
 console::RecordOptions take(std::vector<const char*> words, const char* variable = nullptr) {
   words.insert(words.begin(), "kestrum");
   return console::take_record_options(static_cast<int>(words.size()), words.data(), help, variable);
+}
+
+// The games' reader: the whole command line through getopt_long.
+console::RecordOptions read(std::vector<const char*> words, const char* variable = nullptr) {
+  words.insert(words.begin(), "kestrum");
+  return console::read_record_options(static_cast<int>(words.size()), words.data(), help, variable);
 }
 
 std::vector<std::string> rest_of(const console::RecordOptions& options) {
@@ -59,6 +66,23 @@ TEST(RecordOptions, AWrongUseIsAUsageError) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(options.exit_status, 2);
     EXPECT_TRUE(err.starts_with("kestrum: ")) << err;
+  }
+}
+
+TEST(RecordOptions, TheGamesReadThemWithTheirWholeCommandLine) {
+  const auto record = read({"--rec", "a.rec"}, "env.rec");  // an abbreviation, as getopt_long
+  EXPECT_FALSE(record.exit_status);
+  EXPECT_EQ(record.record_path, "a.rec");
+  const auto replay = read({"--replay=r.rec", "--speed=4"});
+  EXPECT_EQ(replay.replay_path, "r.rec");
+  EXPECT_EQ(replay.speed, 4.0);
+  EXPECT_EQ(read({}, "env.rec").record_path, "env.rec");
+  for (const auto& words : std::vector<std::vector<const char*>>{
+           {"word"}, {"--cast", "c"}, {"--speed", "2"}, {"--record", "a", "--replay", "b"}}) {
+    SCOPED_TRACE(words.front());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read(words).exit_status, 2);
+    EXPECT_TRUE(::testing::internal::GetCapturedStderr().starts_with("kestrum: "));
   }
 }
 

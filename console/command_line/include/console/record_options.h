@@ -41,8 +41,16 @@ struct RecordOptions {
   [[nodiscard]] const char* const* argv() const { return rest.data(); }
 };
 
-// Takes the recording options out of the command line. `record_variable` is the environment's
-// PCC_RECORD (or nullptr): it names the file to record to when --record and --replay are absent.
+// For a program whose only options are the recording options (the games): reads the whole
+// command line as read_command_line does (--help, --version, abbreviations, usage errors, no
+// other words), then the recording options. `record_variable` is the environment's PCC_RECORD
+// (or nullptr): it names the file to record to when --record and --replay are absent.
+[[nodiscard]] RecordOptions read_record_options(int argc, const char* const* argv,
+                                                const CommandLineHelp& help,
+                                                const char* record_variable);
+
+// For a program that looks through its own command tail (the viewer): takes the recording
+// options out of the command line, leaving every other word to the program (rest).
 [[nodiscard]] RecordOptions take_record_options(int argc, const char* const* argv,
                                                 const CommandLineHelp& help,
                                                 const char* record_variable);
