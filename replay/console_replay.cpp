@@ -68,8 +68,9 @@ void print_sound(const std::vector<console::ReplaySound>& log) {
   }
 }
 
+// Paths in messages are the user's words: nothing in them reaches the terminal as a control.
 int fail(const std::string& message) {
-  std::fprintf(stderr, "console-replay: %s\n", message.c_str());
+  std::fprintf(stderr, "console-replay: %s\n", console::shown_word(message).c_str());
   return 1;
 }
 
@@ -96,8 +97,8 @@ int main(int argc, char** argv) {
   }
   if (recording->program_version != PCC_VERSION) {
     std::fprintf(stderr, "console-replay: %s: recorded with version %s, replayed with %s\n",
-                 path.c_str(), console::shown_word(recording->program_version).c_str(),
-                 PCC_VERSION);
+                 console::shown_word(path).c_str(),
+                 console::shown_word(recording->program_version).c_str(), PCC_VERSION);
   }
 
   if (!cast_path.empty()) {

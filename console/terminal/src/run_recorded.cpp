@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/command_line.h"
 #include "console/recording.h"
 #include "console/recording_host.h"
 #include "console/replay_host.h"
@@ -13,8 +14,9 @@ namespace console {
 
 namespace {
 
+// Paths in messages are the user's words: nothing in them reaches the terminal as a control.
 int say(const std::string& name, const std::string& message, int status) {
-  std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), shown_word(message).c_str());
   return status;
 }
 
@@ -73,7 +75,9 @@ int run_in_terminal(const ProgramInfo& info,
     message = name + ": " + options.replay_path + ": " + replay->divergence();
     status = 1;
   }
-  if (!message.empty()) std::fprintf(stderr, "%s%s\n", mid_line ? "\n" : "", message.c_str());
+  if (!message.empty()) {
+    std::fprintf(stderr, "%s%s\n", mid_line ? "\n" : "", shown_word(message).c_str());
+  }
   return status;
 }
 
