@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "kestrum/kestrum.h"
 
@@ -18,11 +22,14 @@ constexpr console::CommandLineHelp help{
         "  1-3, A-X      the level and the quadrant of the next depth charge\n"
         "  any key       where the screen says \"Strike Any Key To Continue\"\n"
         "  F10           leave the game (from the first view of the destroyer on)\n",
+    .options = console::recording_options,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
-  return console::run_in_terminal({"kestrum"}, kestrum::run);
+  const auto record = console::read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  return console::run_in_terminal(
+      {"kestrum"}, [](std::string_view) { kestrum::run(); }, record);
 }

@@ -1,4 +1,9 @@
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "lorrin/lorrin.h"
 
@@ -25,13 +30,19 @@ constexpr console::CommandLineHelp help{
         "  Right, Left       sideways by six columns\n"
         "  F2                the next text colour\n"
         "  Esc               back to the prompt\n",
+    .options = console::recording_options,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_help_or_version(argc, argv, help)) return *answered;
+  const auto record = console::take_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  if (const auto answered = console::answer_help_or_version(record.argc(), record.argv(), help)) {
+    return *answered;
+  }
   // The command tail as the system would pass it: the arguments, separated by blanks.
-  const std::string tail = console::command_tail(argc, argv);
-  return console::run_in_terminal({"lorrin"}, [&tail] { lorrin::run(tail); });
+  const std::string tail = console::command_tail(record.argc(), record.argv());
+  return console::run_in_terminal(
+      {"lorrin"}, [](std::string_view given) { lorrin::run(given); }, record, tail);
 }

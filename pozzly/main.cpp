@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "pozzly/pozzly.h"
 
@@ -19,11 +23,14 @@ constexpr console::CommandLineHelp help{
         "  digits, Enter a new test depth in feet (Backspace or Left erases)\n"
         "  any key       where the screen says \"Strike Any Key To Continue\"\n"
         "  F10           leave the game (from the first map on)\n",
+    .options = console::recording_options,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
-  return console::run_in_terminal({"pozzly"}, pozzly::run);
+  const auto record = console::read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  return console::run_in_terminal(
+      {"pozzly"}, [](std::string_view) { pozzly::run(); }, record);
 }

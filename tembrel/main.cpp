@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "tembrel/tembrel.h"
 
@@ -18,11 +22,14 @@ constexpr console::CommandLineHelp help{
         "  P             pauses the rolling ball until the next key\n"
         "  Esc           quits at the number of bowlers, or while the ball rolls\n"
         "  Y             at the end plays again; any other key quits\n",
+    .options = console::recording_options,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
-  return console::run_in_terminal({"tembrel"}, tembrel::run);
+  const auto record = console::read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  return console::run_in_terminal(
+      {"tembrel"}, [](std::string_view) { tembrel::run(); }, record);
 }

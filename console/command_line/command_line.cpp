@@ -101,6 +101,9 @@ std::string help_text(const CommandLineHelp& help) {
     text += line;
     text += help.operands;
   }
+  // A program that lists --record (console/record_options.h) also reads PCC_RECORD.
+  const bool records = std::any_of(help.options.begin(), help.options.end(),
+                                   [](const CommandLineOption& o) { return o.name == "record"; });
   switch (help.reads) {
     case Reads::terminal_and_sound:
       text +=
@@ -111,9 +114,19 @@ std::string help_text(const CommandLineHelp& help) {
           "                    terminal's own set, '?' for other glyphs beyond ASCII\n"
           "  NO_COLOR          set and not empty: the monochrome display\n"
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
-          "                    \"none\": silence, with the same timing\n"
-          "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
-          "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
+          "                    \"none\": silence, with the same timing\n";
+      if (records) {
+        text +=
+            "  PCC_RECORD        a file to record the run to, as --record does (the\n"
+            "                    program's own inputs only; see the manual page)\n"
+            "\nExit status: 0 ended; 1 no usable terminal, this help not written, a\n"
+            "recording not written or read, or a replay that left its recording; 2 error\n"
+            "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
+      } else {
+        text +=
+            "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
+            "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
+      }
       break;
     case Reads::sound:
       text +=

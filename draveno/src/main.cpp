@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <string_view>
+
 #include "console/command_line.h"
+#include "console/record_options.h"
 #include "console/terminal.h"
 #include "draveno/keno.h"
 
@@ -15,11 +19,14 @@ constexpr console::CommandLineHelp help{
         "  Y             instructions at the start (any other key: the board)\n"
         "  digits, Enter the number of spots, then each spot\n"
         "  P, N, Q       after a game: play the same spots, pick new spots, quit\n",
+    .options = console::recording_options,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = console::answer_command_line(argc, argv, help)) return *answered;
-  return console::run_in_terminal({"draveno"}, draveno::run);
+  const auto record = console::read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  return console::run_in_terminal(
+      {"draveno"}, [](std::string_view) { draveno::run(); }, record);
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+
+#include "console/record_options.h"
 
 #include "console/run.h"
 
@@ -12,5 +15,13 @@ namespace console {
 // exit status: 0 after end_program, non-zero after an error report or a stop; 1 with a one-line
 // message on stderr when there is no usable terminal.
 int run_in_terminal(const ProgramInfo& info, const std::function<void()>& entry);
+
+// The same as the recording options say: records the run to a file, or replays a recording of
+// this program in the terminal (Esc stops it; exit status 1 when the program leaves the
+// recording, with the recording's line on stderr). `arguments` are the program's own (the
+// viewer's command tail); a replay passes the recorded ones to `entry` instead.
+int run_in_terminal(const ProgramInfo& info,
+                    const std::function<void(std::string_view arguments)>& entry,
+                    const RecordOptions& options, std::string_view arguments = {});
 
 }  // namespace console

@@ -1,0 +1,112 @@
+// Recording and live replay in a real terminal (tmux): a recording replayed in the terminal ends
+// on the screen the headless replay ends on; Esc stops it with the terminal restored; a run
+// recorded with PCC_RECORD replays headless to the screen the terminal was left with.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/tmux_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::testing::lines_of;
+
+constexpr const char* keno_fixture = REPLAY_FIXTURES "/draveno.rec";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The rows of a screen as tmux shows them, without trailing blanks, up to the last one with
+// text.
+std::vector<std::string> rows_of(const std::string& screen) {
+  std::vector<std::string> rows = lines_of(screen);
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// console-replay's last screen for a recording.
+std::string headless_final_screen(const std::string& recording) {
+  const fs::path out = fs::temp_directory_path() / ("replay-e2e-" + std::to_string(::getpid()));
+  const std::string command =
+      std::string(CONSOLE_REPLAY_PATH) + " " + recording + " > " + out.string();
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::string text = read_file(out);
+  fs::remove(out);
+  return text;
+}
+
+// The pane's rows above the shell's line with the exit status ("[exit 0]").
+std::vector<std::string> rows_above_status(const std::string& capture) {
+  std::vector<std::string> rows = rows_of(capture);
+  while (!rows.empty() && rows.back().find("[exit ") == std::string::npos) rows.pop_back();
+  if (!rows.empty()) rows.pop_back();
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+class ReplayTerminal : public console::testing::TmuxTest {};
+
+TEST_F(ReplayTerminal, AReplayInTheTerminalEndsOnTheHeadlessReplaysScreen) {
+  session_->start_program(std::string(DRAVENO_PATH) + " --replay " + keno_fixture + " --speed 20");
+  // Keys typed meanwhile are not the recording's: they change nothing.
+  session_->send_keys({"q", "n", "7"});
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  const std::vector<std::string> expected = rows_of(headless_final_screen(keno_fixture));
+  const std::vector<std::string> shown = rows_above_status(session_->capture());
+  ASSERT_GE(shown.size(), 20u) << session_->capture();
+  // The shell's lines below the program may have scrolled its first rows away.
+  ASSERT_LE(shown.size(), expected.size());
+  const std::size_t cut = expected.size() - shown.size();
+  EXPECT_EQ(shown,
+            std::vector<std::string>(expected.begin() + static_cast<long>(cut), expected.end()));
+  EXPECT_EQ(session_->stty(), modes_before_);
+}
+
+TEST_F(ReplayTerminal, EscStopsTheReplayAndRestoresTheTerminal) {
+  session_->start_program(std::string(DRAVENO_PATH) + " --replay " + keno_fixture);
+  ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
+  session_->send_key("Escape");
+  ASSERT_EQ(session_->wait_for_exit_status(std::chrono::seconds(10)), 0) << session_->capture();
+  EXPECT_EQ(session_->capture().find("LANTERNBY"), std::string::npos) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+}
+
+TEST_F(ReplayTerminal, ARunRecordedThroughTheVariableReplaysToItsLastScreen) {
+  const fs::path recording =
+      fs::temp_directory_path() / ("replay-e2e-" + std::to_string(::getpid()) + ".rec");
+  session_->start_program("PCC_RECORD=" + recording.string() + " " + DRAVENO_PATH);
+  ASSERT_TRUE(session_->wait_for_text("Do you want instructions")) << session_->capture();
+  session_->send_key("n");
+  ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
+  session_->send_text("1\r");
+  ASSERT_TRUE(session_->wait_for_text("Spot #")) << session_->capture();
+  session_->send_text("40\r");
+  ASSERT_TRUE(session_->wait_for_text("P=Play")) << session_->capture();
+  session_->send_key("q");
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  const std::vector<std::string> shown = rows_above_status(session_->capture());
+  const std::vector<std::string> expected = rows_of(headless_final_screen(recording.string()));
+  ASSERT_GE(shown.size(), 20u) << session_->capture();
+  ASSERT_LE(shown.size(), expected.size());
+  const std::size_t cut = expected.size() - shown.size();
+  EXPECT_EQ(shown,
+            std::vector<std::string>(expected.begin() + static_cast<long>(cut), expected.end()));
+  // Nothing but the program's inputs: no variable, no path.
+  const std::string text = read_file(recording);
+  EXPECT_EQ(text.find("PCC_RECORD"), std::string::npos);
+  EXPECT_EQ(text.find(recording.filename().string()), std::string::npos);
+  EXPECT_EQ(text.find("TERM"), std::string::npos);
+  fs::remove(recording);
+}
+
+}  // namespace

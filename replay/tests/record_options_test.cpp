@@ -1,0 +1,89 @@
+// The recording options on a program's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/record_options.h"
+
+namespace {
+
+constexpr console::CommandLineHelp help{
+    .name = "kestrum", .synopsis = "", .about = "", .options = console::recording_options};
+
+console::RecordOptions take(std::vector<const char*> words, const char* variable = nullptr) {
+  words.insert(words.begin(), "kestrum");
+  return console::take_record_options(static_cast<int>(words.size()), words.data(), help, variable);
+}
+
+// The games' reader: the whole command line through getopt_long.
+console::RecordOptions read(std::vector<const char*> words, const char* variable = nullptr) {
+  words.insert(words.begin(), "kestrum");
+  return console::read_record_options(static_cast<int>(words.size()), words.data(), help, variable);
+}
+
+std::vector<std::string> rest_of(const console::RecordOptions& options) {
+  std::vector<std::string> rest;
+  for (int i = 1; i < options.argc(); ++i) rest.emplace_back(options.argv()[i]);
+  return rest;
+}
+
+TEST(RecordOptions, TakesItsOptionsAndLeavesTheProgramsWords) {
+  const auto options = take({"/B", "--record", "a.rec", "x", "--cast=b.cast"});
+  EXPECT_FALSE(options.exit_status);
+  EXPECT_EQ(options.record_path, "a.rec");
+  EXPECT_EQ(rest_of(options), (std::vector<std::string>{"/B", "x", "--cast=b.cast"}));
+  EXPECT_EQ(options.argv()[options.argc()], nullptr);
+
+  const auto replay = take({"--replay=r.rec", "--speed=2.5"});
+  EXPECT_EQ(replay.replay_path, "r.rec");
+  EXPECT_EQ(replay.speed, 2.5);
+  // After "--" every word is the program's.
+  EXPECT_EQ(rest_of(take({"--", "--record", "f"})),
+            (std::vector<std::string>{"--", "--record", "f"}));
+}
+
+TEST(RecordOptions, TheVariableRecordsUnlessTheCommandLineSaysOtherwise) {
+  EXPECT_EQ(take({}, "env.rec").record_path, "env.rec");
+  EXPECT_EQ(take({"--record", "line.rec"}, "env.rec").record_path, "line.rec");
+  const auto replay = take({"--replay", "r.rec"}, "env.rec");
+  EXPECT_EQ(replay.record_path, "");
+  EXPECT_FALSE(replay.exit_status);
+}
+
+TEST(RecordOptions, AWrongUseIsAUsageError) {
+  for (const auto& words : std::vector<std::vector<const char*>>{
+           {"--record"},
+           {"--record="},
+           {"--record", "a", "--replay", "b"},
+           {"--speed", "2"},
+           {"--replay", "r", "--speed", "0"},
+           {"--replay", "r", "--speed", "fast"},
+       }) {
+    SCOPED_TRACE(words.front());
+    ::testing::internal::CaptureStderr();
+    const auto options = take(words);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(options.exit_status, 2);
+    EXPECT_TRUE(err.starts_with("kestrum: ")) << err;
+  }
+}
+
+TEST(RecordOptions, TheGamesReadThemWithTheirWholeCommandLine) {
+  const auto record = read({"--rec", "a.rec"}, "env.rec");  // an abbreviation, as getopt_long
+  EXPECT_FALSE(record.exit_status);
+  EXPECT_EQ(record.record_path, "a.rec");
+  const auto replay = read({"--replay=r.rec", "--speed=4"});
+  EXPECT_EQ(replay.replay_path, "r.rec");
+  EXPECT_EQ(replay.speed, 4.0);
+  EXPECT_EQ(read({}, "env.rec").record_path, "env.rec");
+  for (const auto& words : std::vector<std::vector<const char*>>{
+           {"word"}, {"--cast", "c"}, {"--speed", "2"}, {"--record", "a", "--replay", "b"}}) {
+    SCOPED_TRACE(words.front());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read(words).exit_status, 2);
+    EXPECT_TRUE(::testing::internal::GetCapturedStderr().starts_with("kestrum: "));
+  }
+}
+
+}  // namespace
