@@ -11,15 +11,23 @@ namespace {
 constexpr console::CommandLineHelp help{
     .name = "kestrum", .synopsis = "", .about = "", .options = console::recording_options};
 
-console::RecordOptions take(std::vector<const char*> words, const char* variable = nullptr) {
-  words.insert(words.begin(), "kestrum");
-  return console::take_record_options(static_cast<int>(words.size()), words.data(), help, variable);
+// The program's name, then the words (built front to back: g++'s optimiser warns, wrongly, of a
+// null pointer in an insert at the front).
+std::vector<const char*> command(const std::vector<const char*>& words) {
+  std::vector<const char*> argv{"kestrum"};
+  for (const char* word : words) argv.push_back(word);
+  return argv;
+}
+
+console::RecordOptions take(const std::vector<const char*>& words, const char* variable = nullptr) {
+  std::vector<const char*> argv = command(words);
+  return console::take_record_options(static_cast<int>(argv.size()), argv.data(), help, variable);
 }
 
 // The games' reader: the whole command line through getopt_long.
-console::RecordOptions read(std::vector<const char*> words, const char* variable = nullptr) {
-  words.insert(words.begin(), "kestrum");
-  return console::read_record_options(static_cast<int>(words.size()), words.data(), help, variable);
+console::RecordOptions read(const std::vector<const char*>& words, const char* variable = nullptr) {
+  std::vector<const char*> argv = command(words);
+  return console::read_record_options(static_cast<int>(argv.size()), argv.data(), help, variable);
 }
 
 std::vector<std::string> rest_of(const console::RecordOptions& options) {
