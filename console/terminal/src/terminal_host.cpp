@@ -24,6 +24,7 @@
 
 #include "console/printable.h"
 #include "final_screen.h"
+#include "palette.h"
 #include "sound_player.h"
 #include "terminal_signals.h"
 #include "terminfo_text.h"
@@ -179,9 +180,18 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
 }
 
 TerminalHost::TerminalHost(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), sound_(make_terminal_sound_player()) {}
+    : in_fd_(in_fd), out_fd_(out_fd), sound_opener_([this] {
+        try {
+          sound_ = make_terminal_sound_player();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): sound() tries again and reports it
+        }
+      }) {}
 
 TerminalHost::~TerminalHost() {
+  try {
+    if (sound_opener_.joinable()) sound_opener_.join();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor sends nothing further
+  }
   if (!shut_ && terminal_ != nullptr) {
     shut_down(frame_);
   } else if (!shut_) {
@@ -190,28 +200,52 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::setup_colours() {
-  if (no_color_requested() || !has_colors() || start_color() == ERR) {
-    mode_ = ColourMode::monochrome;
+  const auto environment = [](const char* name) -> std::string_view {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view{} : std::string_view{value};
+  };
+  ColourFacts facts;
+  facts.forced = environment("PCC_COLORS");
+  facts.no_color = no_color_requested();
+  const auto forced = forced_colour_mode(facts.forced);
+  if (forced == ColourMode::monochrome || (!forced && facts.no_color)) {
+    mode_ = ColourMode::monochrome;  // without setting colours up at all
     return;
   }
-  if (COLORS >= 16 && COLOR_PAIRS > 128) {
-    mode_ = ColourMode::sixteen;
-    // Every cell has a pair of its own, so pair 0 only names the state the library returns to
-    // after each update: with the terminal's own colours that return costs one sequence less.
-    use_default_colors();
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < 16; ++fg) {
-        init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(terminal_colour(fg)),
-                  static_cast<short>(terminal_colour(bg)));
+  facts.has_colours = has_colors() && start_color() != ERR;
+  facts.colours = facts.has_colours ? COLORS : 0;
+  facts.pairs = facts.has_colours ? COLOR_PAIRS : 0;
+  mode_ = choose_colour_mode(facts);
+  switch (mode_) {
+    case ColourMode::monochrome:
+      return;
+    case ColourMode::eight:
+      break;
+    case ColourMode::palette_256:
+    case ColourMode::sixteen: {
+      // Every attribute has a pair of its own, and pair 0 names the state the library returns
+      // to after each update and after every attribute reset. Where erasing keeps the colours
+      // (bce), that is grey on black, the commonest colours (the viewer's text), so that screens
+      // in them need no colour change at all; elsewhere it is the terminal's own colours, so
+      // that blanks can still be erased rather than written.
+      const auto colour = [this](int pc) {
+        return static_cast<short>(style_of(static_cast<std::uint8_t>(pc), mode_).foreground);
+      };
+      grey_is_pair_zero_ = tigetflag("bce") > 0;
+      if (grey_is_pair_zero_) {
+        assume_default_colors(colour(7), colour(0));
+      } else {
+        use_default_colors();
       }
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+          const short pair = pair_of(static_cast<std::uint8_t>(fg + 16 * bg));
+          if (pair != 0) init_pair(pair, colour(fg), colour(bg));
+        }
+      }
+      return;
     }
-    return;
   }
-  if (COLOR_PAIRS < 64) {
-    mode_ = ColourMode::monochrome;
-    return;
-  }
-  mode_ = ColourMode::eight;
   pair_zero_is_grey_ = COLOR_PAIRS == 64;
   if (pair_zero_is_grey_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int bg = 0; bg < 8; ++bg) {
@@ -232,7 +266,8 @@ short TerminalHost::pair_of(std::uint8_t attribute) const {
     case ColourMode::monochrome:
       return 0;
     case ColourMode::sixteen:
-      return static_cast<short>(1 + fg + 16 * bg);
+    case ColourMode::palette_256:
+      return fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : static_cast<short>(1 + fg + 16 * bg);
     case ColourMode::eight:
       break;
   }
@@ -265,6 +300,11 @@ int TerminalHost::display_adapter() {
 }
 
 SoundPlayer& TerminalHost::sound() {
+  if (sound_opener_.joinable()) {
+    if (dirty_) flush();
+    sound_opener_.join();
+  }
+  if (sound_ == nullptr) sound_ = make_terminal_sound_player();
   return *sound_;
 }
 
@@ -534,7 +574,7 @@ void TerminalHost::write_all(const std::string& bytes) const {
 void TerminalHost::shut_down(const Screen& final_screen) {
   if (shut_) return;
   shut_ = true;
-  sound_->shut_down();
+  sound().shut_down();
   if (terminal_ != nullptr) {
     if (hung_up_ || terminal_gone(in_fd_)) {
       // Nothing may be written to a terminal that has gone: the library's farewell goes nowhere.

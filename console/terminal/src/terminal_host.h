@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cell_style.h"
@@ -78,8 +79,12 @@ class TerminalHost final : public Host {
   ColourMode mode_ = ColourMode::monochrome;
   GlyphSet glyphs_ = GlyphSet::utf8;
   bool pair_zero_is_grey_ = false;  // 8-colour terminals with 64 pairs: pair 0 is 7 on 0
+  bool grey_is_pair_zero_ = false;  // 16 and 256 colours, erasing keeps colours: 7 on 0 is pair 0
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  // The sound device opens on a thread of its own (a slow device must not hold up the first
+  // screen); sound() waits for it, after sending what the program has drawn so far.
   std::unique_ptr<SoundPlayer> sound_;
+  std::thread sound_opener_;
 
   KeyDecoder decoder_;
   std::vector<HostKey> ready_;
