@@ -23,6 +23,7 @@
 #include <curses.h>
 
 #include "console/printable.h"
+#include "double_width.h"
 #include "final_screen.h"
 #include "palette.h"
 #include "sound_player.h"
@@ -175,6 +176,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   scrollok(stdscr, FALSE);
   terminal_signals::reassert();
   host->setup_colours();
+  host->double_width_ = double_width_lines([](const char* name) { return std::getenv(name); });
   host->resize();
   return host;
 }
@@ -428,6 +430,7 @@ void TerminalHost::hand_over(std::vector<HostKey>& out) {
 void TerminalHost::suspend() {
   if (hung_up_ || shut_) return;
   show_cursor_shape(CursorShape::standard);
+  single_width_rows();
   endwin();  // the shell's modes, the normal screen, the cursor shown
   std::fflush(out_file_);
   terminal_signals::stop_process_group();
@@ -443,12 +446,18 @@ void TerminalHost::suspend() {
 }
 
 void TerminalHost::resize() {
+  // The new size is drawn in single-width lines first (the notice for a small window, or the
+  // screen, whose flush makes them double again).
+  single_width_rows();
   winsize size{};
   if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
+  } else if (library_columns_ != 0 && library_columns_ != columns_) {
+    resizeterm(rows_, columns_);
   }
   rows_ = getmaxy(stdscr);
   columns_ = getmaxx(stdscr);
+  library_columns_ = columns_;
   too_small_ = rows_ < needed_rows || columns_ < needed_columns;
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -465,7 +474,26 @@ void TerminalHost::flush() {
     draw_notice();
     return;
   }
-  const bool full = !shown_valid_ || shown_.width() != frame_.width();
+  bool full = !shown_valid_ || shown_.width() != frame_.width();
+  const int library_columns = wide_lines() ? 40 : columns_;
+  if (library_columns != library_columns_) {
+    // Single-width lines before anything is written past their 40th column.
+    if (library_columns == columns_) single_width_rows();
+    resizeterm(rows_, library_columns);
+    library_columns_ = library_columns;
+    clearok(curscr, TRUE);
+    full = true;
+  }
+  std::vector<int> changed_rows;
+  if (wide_lines()) {
+    for (int row = 1; row <= screen_rows; ++row) {
+      bool changed = full;
+      for (int column = 1; column <= frame_.width() && !changed; ++column) {
+        changed = frame_.at(row, column) != shown_.at(row, column);
+      }
+      if (changed) changed_rows.push_back(row);
+    }
+  }
   if (full) werase(stdscr);
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= frame_.width(); ++column) {
@@ -482,11 +510,14 @@ void TerminalHost::flush() {
   // position after every update would cost bytes for nothing.
   leaveok(stdscr, cursor_.visible ? FALSE : TRUE);
   if (cursor_.visible) {
-    const int cell_columns = frame_.width() == 40 ? 2 : 1;
+    const int cell_columns = frame_.width() == 40 && !wide_lines() ? 2 : 1;
     wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
   }
   wnoutrefresh(stdscr);
   doupdate();
+  // A row the library wrote may have become single width (erased, or scrolled in): every row
+  // that changed is made double again.
+  double_rows(changed_rows);
   if (cursor_.visible) show_cursor_shape(cursor_.shape);
   shown_ = frame_;
   shown_valid_ = true;
@@ -536,13 +567,37 @@ void TerminalHost::draw_cell(int row, int column, Cell cell) {
     setcchar(&c, text.data(), glyph_attributes, pair, nullptr);
     mvwadd_wch(stdscr, row - 1, x, &c);
   };
-  if (frame_.width() == 40) {
+  if (frame_.width() == 40 && !wide_lines()) {
     const WideGlyph glyph = wide_glyph(cell.code);
     put(2 * (column - 1), glyph.left);
     put(2 * (column - 1) + 1, glyph.right);
   } else {
     put(column - 1, display_glyph(cell.code));
   }
+}
+
+bool TerminalHost::wide_lines() const {
+  return double_width_ && frame_.width() == 40 && !too_small_;
+}
+
+void TerminalHost::double_rows(const std::vector<int>& rows) {
+  const std::string sequence =
+      line_width_sequence(rows, true, [](int row) { return terminfo::move_sequence(row, 1); });
+  if (sequence.empty()) return;
+  std::fputs(sequence.c_str(), out_file_);
+  std::fflush(out_file_);
+  rows_doubled_ = true;
+}
+
+void TerminalHost::single_width_rows() {
+  if (!rows_doubled_ || terminal_ == nullptr) return;
+  rows_doubled_ = false;
+  std::vector<int> rows;
+  for (int row = 1; row <= screen_rows; ++row) rows.push_back(row);
+  const std::string sequence =
+      line_width_sequence(rows, false, [](int row) { return terminfo::move_sequence(row, 1); });
+  std::fputs(sequence.c_str(), out_file_);
+  std::fflush(out_file_);
 }
 
 void TerminalHost::draw_notice() {
@@ -587,6 +642,7 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       std::fflush(out_file_);
     } else {
       show_cursor_shape(CursorShape::standard);
+      single_width_rows();
       endwin();
       std::fflush(out_file_);
       const FinalCursor end =

@@ -65,6 +65,11 @@ class TerminalHost final : public Host {
   [[nodiscard]] short pair_of(std::uint8_t attribute) const;
   void write_all(const std::string& bytes) const;
   void release();
+  // The 40-column screen in double-width lines: the terminal library then works on 40 columns.
+  [[nodiscard]] bool wide_lines() const;
+  // Sends `rows` as double-width lines, or every row back to single width (when they are not).
+  void double_rows(const std::vector<int>& rows);
+  void single_width_rows();
   // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
   // terminal has one and a way back, and the shape differs from the one shown; standard sends
   // the way back (cursor_reset_).
@@ -101,6 +106,9 @@ class TerminalHost final : public Host {
   std::string cursor_reset_;  // gives the cursor the terminal's own shape again; empty: none
   int rows_ = 0;
   int columns_ = 0;
+  bool double_width_ = false;  // the terminal shows DEC double-width lines (chosen at open)
+  int library_columns_ = 0;    // the width the terminal library works on
+  bool rows_doubled_ = false;  // some row has been sent as double width
   bool too_small_ = false;
 
   bool hung_up_ = false;

@@ -56,6 +56,8 @@ class TerminalHostTest : public ::testing::Test {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("NO_COLOR");
     setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("PCC_COLORS");
+    setenv("PCC_DOUBLE_WIDTH", "0", 1);  // whatever terminal the tests run in
   }
 
   std::unique_ptr<TerminalHost> open_host() {
@@ -648,6 +650,62 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
     host->shut_down(screen);
   }
   unsetenv("PCC_COLORS");
+}
+
+// The bowling game's 40-column title: with double-width lines every row is sent as one (ESC # 6)
+// and the cells follow each other; otherwise each glyph is followed by a blank, and line glyphs
+// by their own stroke, so that frames stay joined.
+TEST_F(TerminalHostTest, FortyColumnsInDoubleWidthLinesOrSpacedCells) {
+  Screen screen;
+  screen.reset(40, 0x07);
+  const std::string title = "KALLOW";
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    screen.at(7, 10 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(title[i]), 0x0F};
+  }
+  screen.at(9, 10) = Cell{201, 0x0E};  // ╔══╗
+  screen.at(9, 11) = Cell{205, 0x0E};
+  screen.at(9, 12) = Cell{205, 0x0E};
+  screen.at(9, 13) = Cell{187, 0x0E};
+  screen.at(25, 1) = Cell{'E', 0x07};
+  for (const char* forced : {"1", "0"}) {
+    SCOPED_TRACE(std::string("PCC_DOUBLE_WIDTH=") + forced);
+    setenv("PCC_DOUBLE_WIDTH", forced, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    pty_.clear();
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = pty_.settled_output();
+    std::size_t doubled = 0;
+    for (auto at = out.find("\x1b#6"); at != std::string::npos; at = out.find("\x1b#6", at + 1)) {
+      ++doubled;
+    }
+    if (std::string(forced) == "1") {
+      EXPECT_EQ(doubled, 25U) << out;
+      EXPECT_NE(out.find("KALLOW"), std::string::npos) << out;
+      EXPECT_NE(out.find("\u2554\u2550\u2550\u2557"), std::string::npos) << out;
+      // A change later makes only its own row double again.
+      pty_.clear();
+      screen.at(12, 5) = Cell{'1', 0x07};
+      host->present(screen, CursorView{});
+      host->flush();
+      const std::string change = pty_.settled_output();
+      EXPECT_NE(change.find("\x1b[12;1H\x1b#6"), std::string::npos) << change;
+      EXPECT_EQ(change.find("\x1b#6"), change.rfind("\x1b#6")) << change;
+      screen.at(12, 5) = Cell{' ', 0x07};
+      // Leaving ends the double width of every row before the terminal library lets go.
+      pty_.clear();
+      host->shut_down(screen);
+      const std::string leave = pty_.settled_output();
+      EXPECT_NE(leave.find("\x1b[25;1H\x1b#5"), std::string::npos) << leave;
+      EXPECT_LT(leave.find("\x1b#5"), leave.find("\x1b[?1049l")) << leave;
+    } else {
+      EXPECT_EQ(doubled, 0U) << out;
+      EXPECT_NE(out.find("K A L L O W"), std::string::npos) << out;
+      EXPECT_NE(out.find("\u2554\u2550\u2550\u2550\u2550\u2550\u2557"), std::string::npos) << out;
+      host->shut_down(screen);
+    }
+  }
 }
 
 // Grey on black, the viewer's text, is the state the library returns to after every update: a
