@@ -41,6 +41,7 @@ constexpr Duration frame_interval = 15ms;
 // collect_keys runs at every console operation; looking at the terminal more often than this
 // would only cost system calls.
 constexpr Duration poll_interval = 1ms;
+constexpr int calls_per_clock_look = 16;
 
 constexpr int needed_rows = screen_rows;
 constexpr int needed_columns = max_columns;
@@ -321,13 +322,21 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor) {
 
 void TerminalHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
   service();
+  // Every console operation comes here, thousands for one screen: only every few calls look at
+  // the clock (input that comes while the program sleeps wakes it anyway), and the decoder's
+  // timeout only when a key waits on it.
+  if (!waiting_for_key && ++calls_since_clock_ < calls_per_clock_look) {
+    if (!ready_.empty()) hand_over(out);
+    return;
+  }
+  calls_since_clock_ = 0;
   const Duration t = now();
   if (waiting_for_key || t - last_poll_ >= poll_interval) {
     last_poll_ = t;
     read_input();
   }
-  decoder_.expire(now(), ready_);
-  hand_over(out);
+  if (decoder_.deadline()) decoder_.expire(now(), ready_);
+  if (!ready_.empty()) hand_over(out);
 }
 
 void TerminalHost::wait_until(Duration deadline) {

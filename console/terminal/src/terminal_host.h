@@ -94,6 +94,7 @@ class TerminalHost final : public Host {
   KeyDecoder decoder_;
   std::vector<HostKey> ready_;
   Duration last_poll_{};
+  int calls_since_clock_ = 0;
 
   Screen frame_;  // the latest frame the console presented
   CursorView cursor_;
