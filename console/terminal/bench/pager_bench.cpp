@@ -29,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 // Quiet this long after the last byte ends an answer.
 constexpr auto answer_quiet = 60ms;
-constexpr auto start_quiet = 250ms;
+constexpr auto start_quiet = 200ms;
 constexpr int timing_rounds = 15;
+constexpr int startup_rounds = 25;
 
 struct Answer {
   std::string bytes;
@@ -211,7 +212,7 @@ void viewer_figures(const std::string& pager, const std::filesystem::path& folde
 
 void startup_figures(const std::string& pager, const std::filesystem::path& folder) {
   std::printf("Start-up: fork to the last byte of the first screen (median of %d), ms\n",
-              timing_rounds);
+              startup_rounds);
   struct Program {
     std::string name;
     std::vector<std::string> argv;
@@ -224,24 +225,27 @@ void startup_figures(const std::string& pager, const std::filesystem::path& fold
       {"tembrel", {build + "/tembrel/tembrel"}, {}}, {"draveno", {build + "/draveno/draveno"}, {}},
   };
   std::printf("  %-10s %10s %10s %10s\n", "program", "ms", "bytes", "no sound");
-  for (const Program& program : programs) {
-    std::vector<double> times;
-    std::vector<double> silent_times;
-    std::size_t bytes = 0;
-    for (int round = 0; round < timing_rounds; ++round) {
+  // Round after round over every program, so that a busy spell of the machine falls on all.
+  std::vector<std::vector<double>> times(programs.size());
+  std::vector<std::vector<double>> silent_times(programs.size());
+  std::vector<std::size_t> bytes(programs.size());
+  for (int round = 0; round < startup_rounds; ++round) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
       {
-        Session session(program.argv, folder.string(), program.env);
+        Session session(programs[p].argv, folder.string(), programs[p].env);
         const Answer answer = session.first_screen();
-        times.push_back(answer.last_byte_ms);
-        bytes = answer.bytes.size();
+        times[p].push_back(answer.last_byte_ms);
+        bytes[p] = answer.bytes.size();
       }
-      auto env = program.env;
+      auto env = programs[p].env;
       env.emplace_back("PCC_SOUND_DEVICE", "none");
-      Session session(program.argv, folder.string(), env);
-      silent_times.push_back(session.first_screen().last_byte_ms);
+      Session session(programs[p].argv, folder.string(), env);
+      silent_times[p].push_back(session.first_screen().last_byte_ms);
     }
-    std::printf("  %-10s %10.2f %10zu %10.2f\n", program.name.c_str(), median(times), bytes,
-                median(silent_times));
+  }
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    std::printf("  %-10s %10.2f %10zu %10.2f\n", programs[p].name.c_str(), median(times[p]),
+                bytes[p], median(silent_times[p]));
   }
 }
 

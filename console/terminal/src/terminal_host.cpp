@@ -178,7 +178,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   terminal_signals::reassert();
   host->setup_colours();
   host->double_width_ = double_width_lines([](const char* name) { return std::getenv(name); });
-  host->resize();
+  // The first screen is sent with the program's first frame: one update less before it.
+  host->resize(false);
   return host;
 }
 
@@ -454,7 +455,7 @@ void TerminalHost::suspend() {
   resize();
 }
 
-void TerminalHost::resize() {
+void TerminalHost::resize(bool send) {
   // The new size is drawn in single-width lines first (the notice for a small window, or the
   // screen, whose flush makes them double again).
   single_width_rows();
@@ -472,7 +473,7 @@ void TerminalHost::resize() {
   clearok(curscr, TRUE);
   shown_valid_ = false;
   dirty_ = true;
-  flush();
+  if (send) flush();
 }
 
 void TerminalHost::flush() {

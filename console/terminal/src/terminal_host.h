@@ -58,7 +58,8 @@ class TerminalHost final : public Host {
   [[noreturn]] void hang_up();
   void hand_over(std::vector<HostKey>& out);
   void suspend();
-  void resize();
+  // Takes the terminal's size and redraws everything: now, or (`send` false) with the next frame.
+  void resize(bool send = true);
   void draw_cell(int row, int column, Cell cell);
   void draw_notice();
   void setup_colours();
