@@ -110,8 +110,12 @@ std::string help_text(const CommandLineHelp& help) {
           "                    a character set other than UTF-8: line drawing from the\n"
           "                    terminal's own set, '?' for other glyphs beyond ASCII\n"
           "  NO_COLOR          set and not empty: the monochrome display\n"
+          "  PCC_COLORS        pc or 256: the 256-colour palette's entries nearest to the\n"
+          "                    PC's colours; 16: the terminal's own; mono: monochrome\n"
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
-          "                    \"none\": silence, with the same timing\n"
+          "                    \"none\": silence, with the same timing\n";
+      text += help.environment;
+      text +=
           "\nExit status: 0 ended; 1 no usable terminal, or this help not written; 2 error\n"
           "report or wrong command line; 128+N ended by signal N (Ctrl+C in a game: 130).\n";
       break;
