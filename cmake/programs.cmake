@@ -43,6 +43,14 @@ function(pcc_program target)
     endif()
   endif()
 
+  # Loading and relocating the shared C++ run-time is the largest part of a program's start-up
+  # (about 0.7 ms of the 2 ms a program takes to start on a small machine): what runs on the
+  # terminal carries the parts it uses. The sanitizers bring their own run-time and stay shared;
+  # a distribution's package turns this off, so that its updates of the run-time reach them.
+  if(PCC_STATIC_RUNTIME AND NOT arg_KIND STREQUAL "tool" AND NOT PCC_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+
   # The checking programs are defined with the terminal host (console/terminal).
   # A program without a page (not installed) is checked against none.
   if(PCC_TESTS)

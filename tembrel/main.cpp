@@ -23,6 +23,9 @@ constexpr console::CommandLineHelp help{
         "  Esc           quits at the number of bowlers, or while the ball rolls\n"
         "  Y             at the end plays again; any other key quits\n",
     .options = console::recording_options,
+    .environment =
+        "  PCC_DOUBLE_WIDTH  1: the 40-column screen in double-width lines; 0: spaced\n"
+        "                    cells (default: double width in xterm, VTE and Konsole)\n",
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Figures of the terminal host (printed, not checked): the bytes it writes for a full redraw
-// and for one changed cell, per terminal type, the processor time console-demo takes while it
-// waits for a key, and the wake-ups and processor time of every program at its key waits.
+// and for one changed cell, per terminal type (on 256-colour terminals also with their own 16
+// colours, PCC_COLORS=16), the processor time console-demo takes while it waits for a key, and
+// the wake-ups and processor time of every program at its key waits.
 #include <unistd.h>
 
 #include <chrono>
@@ -53,13 +54,15 @@ Screen text_screen() {
   return screen;
 }
 
-void output_figures(const char* term) {
+void output_figures(const char* term, const char* colours = "") {
   setenv("TERM", term, 1);
+  setenv("PCC_COLORS", colours, 1);
+  const std::string name = std::string(term) + (colours[0] != '\0' ? " (16)" : "");
   console::testing::PtyTerminal pty;
   std::string error;
   auto host = TerminalHost::open(pty.slave(), pty.slave(), error);
   if (host == nullptr) {
-    std::printf("  %-16s (cannot open: %s)\n", term, error.c_str());
+    std::printf("  %-20s (cannot open: %s)\n", name.c_str(), error.c_str());
     return;
   }
   pty.clear();
@@ -85,7 +88,7 @@ void output_figures(const char* term) {
   host->flush();
   const std::size_t redraw = pty.settled_output().size();
   host->shut_down(screen);
-  std::printf("  %-16s %10zu %10zu %10zu %10zu\n", term, busy, text, redraw, one_cell);
+  std::printf("  %-20s %10zu %10zu %10zu %10zu\n", name.c_str(), busy, text, redraw, one_cell);
 }
 
 long process_ticks(int pid) {
@@ -254,11 +257,15 @@ void key_wait_figures() {
 int main() {
   try {
     std::printf("Bytes written to the terminal\n");
-    std::printf("  %-16s %10s %10s %10s %10s\n", "TERM", "busy full", "text full", "redraw",
+    std::printf("  %-20s %10s %10s %10s %10s\n", "TERM", "busy full", "text full", "redraw",
                 "one cell");
     for (const char* term : {"xterm-256color", "xterm", "tmux-256color", "screen", "linux"}) {
       output_figures(term);
     }
+    // The palette's nearest entries against the terminal's own 16 colours.
+    output_figures("xterm-256color", "16");
+    output_figures("tmux-256color", "16");
+    unsetenv("PCC_COLORS");
     std::printf("Idle processor time\n");
     idle_figure();
     std::printf("Wake-ups and processor time at the key waits, over 10 s each\n");

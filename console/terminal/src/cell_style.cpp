@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/screen.h"
+#include "palette.h"
 
 namespace console {
 
@@ -19,6 +20,10 @@ CellStyle style_of(std::uint8_t attribute, ColourMode mode) {
   CellStyle style;
   style.blink = (attribute & 128) != 0;
   switch (mode) {
+    case ColourMode::palette_256:
+      style.foreground = nearest_256(foreground);
+      style.background = nearest_256(background);
+      break;
     case ColourMode::sixteen:
       style.foreground = terminal_colour(foreground);
       style.background = terminal_colour(background);

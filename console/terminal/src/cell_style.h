@@ -7,11 +7,12 @@
 namespace console {
 
 // What the terminal can show: no colours at all (or NO_COLOR), 8 colours (bright foregrounds as
-// bold), or 16.
-enum class ColourMode : std::uint8_t { monochrome, eight, sixteen };
+// bold), or 16 (the terminal's theme decides how they look); on terminals with 256, the entries
+// of the palette's fixed cube and grey ramp nearest to the PC's own values.
+enum class ColourMode : std::uint8_t { monochrome, eight, sixteen, palette_256 };
 
 struct CellStyle {
-  int foreground = -1;  // terminal colour number (ANSI order), -1 for the terminal's default
+  int foreground = -1;  // terminal colour number (ANSI order, or 16-255), -1 for the default
   int background = -1;
   bool bold = false;
   bool blink = false;

@@ -23,7 +23,9 @@
 #include <curses.h>
 
 #include "console/printable.h"
+#include "double_width.h"
 #include "final_screen.h"
+#include "palette.h"
 #include "sound_player.h"
 #include "terminal_signals.h"
 #include "terminfo_text.h"
@@ -39,6 +41,7 @@ constexpr Duration frame_interval = 15ms;
 // collect_keys runs at every console operation; looking at the terminal more often than this
 // would only cost system calls.
 constexpr Duration poll_interval = 1ms;
+constexpr int calls_per_clock_look = 16;
 
 constexpr int needed_rows = screen_rows;
 constexpr int needed_columns = max_columns;
@@ -174,14 +177,25 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   scrollok(stdscr, FALSE);
   terminal_signals::reassert();
   host->setup_colours();
-  host->resize();
+  host->double_width_ = double_width_lines([](const char* name) { return std::getenv(name); });
+  // The first screen is sent with the program's first frame: one update less before it.
+  host->resize(false);
   return host;
 }
 
 TerminalHost::TerminalHost(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), sound_(make_terminal_sound_player()) {}
+    : in_fd_(in_fd), out_fd_(out_fd), sound_opener_([this] {
+        try {
+          sound_ = make_terminal_sound_player();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): sound() tries again and reports it
+        }
+      }) {}
 
 TerminalHost::~TerminalHost() {
+  try {
+    if (sound_opener_.joinable()) sound_opener_.join();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor sends nothing further
+  }
   if (!shut_ && terminal_ != nullptr) {
     shut_down(frame_);
   } else if (!shut_) {
@@ -190,28 +204,52 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::setup_colours() {
-  if (no_color_requested() || !has_colors() || start_color() == ERR) {
-    mode_ = ColourMode::monochrome;
+  const auto environment = [](const char* name) -> std::string_view {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view{} : std::string_view{value};
+  };
+  ColourFacts facts;
+  facts.forced = environment("PCC_COLORS");
+  facts.no_color = no_color_requested();
+  const auto forced = forced_colour_mode(facts.forced);
+  if (forced == ColourMode::monochrome || (!forced && facts.no_color)) {
+    mode_ = ColourMode::monochrome;  // without setting colours up at all
     return;
   }
-  if (COLORS >= 16 && COLOR_PAIRS > 128) {
-    mode_ = ColourMode::sixteen;
-    // Every cell has a pair of its own, so pair 0 only names the state the library returns to
-    // after each update: with the terminal's own colours that return costs one sequence less.
-    use_default_colors();
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < 16; ++fg) {
-        init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(terminal_colour(fg)),
-                  static_cast<short>(terminal_colour(bg)));
+  facts.has_colours = has_colors() && start_color() != ERR;
+  facts.colours = facts.has_colours ? COLORS : 0;
+  facts.pairs = facts.has_colours ? COLOR_PAIRS : 0;
+  mode_ = choose_colour_mode(facts);
+  switch (mode_) {
+    case ColourMode::monochrome:
+      return;
+    case ColourMode::eight:
+      break;
+    case ColourMode::palette_256:
+    case ColourMode::sixteen: {
+      // Every attribute has a pair of its own, and pair 0 names the state the library returns
+      // to after each update and after every attribute reset. Where erasing keeps the colours
+      // (bce), that is grey on black, the commonest colours (the viewer's text), so that screens
+      // in them need no colour change at all; elsewhere it is the terminal's own colours, so
+      // that blanks can still be erased rather than written.
+      const auto colour = [this](int pc) {
+        return static_cast<short>(style_of(static_cast<std::uint8_t>(pc), mode_).foreground);
+      };
+      grey_is_pair_zero_ = tigetflag("bce") > 0;
+      if (grey_is_pair_zero_) {
+        assume_default_colors(colour(7), colour(0));
+      } else {
+        use_default_colors();
       }
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+          const short pair = pair_of(static_cast<std::uint8_t>(fg + 16 * bg));
+          if (pair != 0) init_pair(pair, colour(fg), colour(bg));
+        }
+      }
+      return;
     }
-    return;
   }
-  if (COLOR_PAIRS < 64) {
-    mode_ = ColourMode::monochrome;
-    return;
-  }
-  mode_ = ColourMode::eight;
   pair_zero_is_grey_ = COLOR_PAIRS == 64;
   if (pair_zero_is_grey_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int bg = 0; bg < 8; ++bg) {
@@ -232,7 +270,8 @@ short TerminalHost::pair_of(std::uint8_t attribute) const {
     case ColourMode::monochrome:
       return 0;
     case ColourMode::sixteen:
-      return static_cast<short>(1 + fg + 16 * bg);
+    case ColourMode::palette_256:
+      return fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : static_cast<short>(1 + fg + 16 * bg);
     case ColourMode::eight:
       break;
   }
@@ -265,6 +304,11 @@ int TerminalHost::display_adapter() {
 }
 
 SoundPlayer& TerminalHost::sound() {
+  if (sound_opener_.joinable()) {
+    if (dirty_) flush();
+    sound_opener_.join();
+  }
+  if (sound_ == nullptr) sound_ = make_terminal_sound_player();
   return *sound_;
 }
 
@@ -279,13 +323,21 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor) {
 
 void TerminalHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
   service();
+  // Every console operation comes here, thousands for one screen: only every few calls look at
+  // the clock (input that comes while the program sleeps wakes it anyway), and the decoder's
+  // timeout only when a key waits on it.
+  if (!waiting_for_key && ++calls_since_clock_ < calls_per_clock_look) {
+    if (!ready_.empty()) hand_over(out);
+    return;
+  }
+  calls_since_clock_ = 0;
   const Duration t = now();
   if (waiting_for_key || t - last_poll_ >= poll_interval) {
     last_poll_ = t;
     read_input();
   }
-  decoder_.expire(now(), ready_);
-  hand_over(out);
+  if (decoder_.deadline()) decoder_.expire(now(), ready_);
+  if (!ready_.empty()) hand_over(out);
 }
 
 void TerminalHost::wait_until(Duration deadline) {
@@ -388,6 +440,7 @@ void TerminalHost::hand_over(std::vector<HostKey>& out) {
 void TerminalHost::suspend() {
   if (hung_up_ || shut_) return;
   show_cursor_shape(CursorShape::standard);
+  single_width_rows();
   endwin();  // the shell's modes, the normal screen, the cursor shown
   std::fflush(out_file_);
   terminal_signals::stop_process_group();
@@ -402,19 +455,25 @@ void TerminalHost::suspend() {
   resize();
 }
 
-void TerminalHost::resize() {
+void TerminalHost::resize(bool send) {
+  // The new size is drawn in single-width lines first (the notice for a small window, or the
+  // screen, whose flush makes them double again).
+  single_width_rows();
   winsize size{};
   if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
+  } else if (library_columns_ != 0 && library_columns_ != columns_) {
+    resizeterm(rows_, columns_);
   }
   rows_ = getmaxy(stdscr);
   columns_ = getmaxx(stdscr);
+  library_columns_ = columns_;
   too_small_ = rows_ < needed_rows || columns_ < needed_columns;
   werase(stdscr);
   clearok(curscr, TRUE);
   shown_valid_ = false;
   dirty_ = true;
-  flush();
+  if (send) flush();
 }
 
 void TerminalHost::flush() {
@@ -425,7 +484,26 @@ void TerminalHost::flush() {
     draw_notice();
     return;
   }
-  const bool full = !shown_valid_ || shown_.width() != frame_.width();
+  bool full = !shown_valid_ || shown_.width() != frame_.width();
+  const int library_columns = wide_lines() ? 40 : columns_;
+  if (library_columns != library_columns_) {
+    // Single-width lines before anything is written past their 40th column.
+    if (library_columns == columns_) single_width_rows();
+    resizeterm(rows_, library_columns);
+    library_columns_ = library_columns;
+    clearok(curscr, TRUE);
+    full = true;
+  }
+  std::vector<int> changed_rows;
+  if (wide_lines()) {
+    for (int row = 1; row <= screen_rows; ++row) {
+      bool changed = full;
+      for (int column = 1; column <= frame_.width() && !changed; ++column) {
+        changed = frame_.at(row, column) != shown_.at(row, column);
+      }
+      if (changed) changed_rows.push_back(row);
+    }
+  }
   if (full) werase(stdscr);
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= frame_.width(); ++column) {
@@ -442,11 +520,14 @@ void TerminalHost::flush() {
   // position after every update would cost bytes for nothing.
   leaveok(stdscr, cursor_.visible ? FALSE : TRUE);
   if (cursor_.visible) {
-    const int cell_columns = frame_.width() == 40 ? 2 : 1;
+    const int cell_columns = frame_.width() == 40 && !wide_lines() ? 2 : 1;
     wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
   }
   wnoutrefresh(stdscr);
   doupdate();
+  // A row the library wrote may have become single width (erased, or scrolled in): every row
+  // that changed is made double again.
+  double_rows(changed_rows);
   if (cursor_.visible) show_cursor_shape(cursor_.shape);
   shown_ = frame_;
   shown_valid_ = true;
@@ -496,13 +577,37 @@ void TerminalHost::draw_cell(int row, int column, Cell cell) {
     setcchar(&c, text.data(), glyph_attributes, pair, nullptr);
     mvwadd_wch(stdscr, row - 1, x, &c);
   };
-  if (frame_.width() == 40) {
+  if (frame_.width() == 40 && !wide_lines()) {
     const WideGlyph glyph = wide_glyph(cell.code);
     put(2 * (column - 1), glyph.left);
     put(2 * (column - 1) + 1, glyph.right);
   } else {
     put(column - 1, display_glyph(cell.code));
   }
+}
+
+bool TerminalHost::wide_lines() const {
+  return double_width_ && frame_.width() == 40 && !too_small_;
+}
+
+void TerminalHost::double_rows(const std::vector<int>& rows) {
+  const std::string sequence =
+      line_width_sequence(rows, true, [](int row) { return terminfo::move_sequence(row, 1); });
+  if (sequence.empty()) return;
+  std::fputs(sequence.c_str(), out_file_);
+  std::fflush(out_file_);
+  rows_doubled_ = true;
+}
+
+void TerminalHost::single_width_rows() {
+  if (!rows_doubled_ || terminal_ == nullptr) return;
+  rows_doubled_ = false;
+  std::vector<int> rows;
+  for (int row = 1; row <= screen_rows; ++row) rows.push_back(row);
+  const std::string sequence =
+      line_width_sequence(rows, false, [](int row) { return terminfo::move_sequence(row, 1); });
+  std::fputs(sequence.c_str(), out_file_);
+  std::fflush(out_file_);
 }
 
 void TerminalHost::draw_notice() {
@@ -534,7 +639,7 @@ void TerminalHost::write_all(const std::string& bytes) const {
 void TerminalHost::shut_down(const Screen& final_screen) {
   if (shut_) return;
   shut_ = true;
-  sound_->shut_down();
+  sound().shut_down();
   if (terminal_ != nullptr) {
     if (hung_up_ || terminal_gone(in_fd_)) {
       // Nothing may be written to a terminal that has gone: the library's farewell goes nowhere.
@@ -547,6 +652,7 @@ void TerminalHost::shut_down(const Screen& final_screen) {
       std::fflush(out_file_);
     } else {
       show_cursor_shape(CursorShape::standard);
+      single_width_rows();
       endwin();
       std::fflush(out_file_);
       const FinalCursor end =

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cell_style.h"
@@ -57,13 +58,19 @@ class TerminalHost final : public Host {
   [[noreturn]] void hang_up();
   void hand_over(std::vector<HostKey>& out);
   void suspend();
-  void resize();
+  // Takes the terminal's size and redraws everything: now, or (`send` false) with the next frame.
+  void resize(bool send = true);
   void draw_cell(int row, int column, Cell cell);
   void draw_notice();
   void setup_colours();
   [[nodiscard]] short pair_of(std::uint8_t attribute) const;
   void write_all(const std::string& bytes) const;
   void release();
+  // The 40-column screen in double-width lines: the terminal library then works on 40 columns.
+  [[nodiscard]] bool wide_lines() const;
+  // Sends `rows` as double-width lines, or every row back to single width (when they are not).
+  void double_rows(const std::vector<int>& rows);
+  void single_width_rows();
   // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
   // terminal has one and a way back, and the shape differs from the one shown; standard sends
   // the way back (cursor_reset_).
@@ -78,12 +85,17 @@ class TerminalHost final : public Host {
   ColourMode mode_ = ColourMode::monochrome;
   GlyphSet glyphs_ = GlyphSet::utf8;
   bool pair_zero_is_grey_ = false;  // 8-colour terminals with 64 pairs: pair 0 is 7 on 0
+  bool grey_is_pair_zero_ = false;  // 16 and 256 colours, erasing keeps colours: 7 on 0 is pair 0
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  // The sound device opens on a thread of its own (a slow device must not hold up the first
+  // screen); sound() waits for it, after sending what the program has drawn so far.
   std::unique_ptr<SoundPlayer> sound_;
+  std::thread sound_opener_;
 
   KeyDecoder decoder_;
   std::vector<HostKey> ready_;
   Duration last_poll_{};
+  int calls_since_clock_ = 0;
 
   Screen frame_;  // the latest frame the console presented
   CursorView cursor_;
@@ -96,6 +108,9 @@ class TerminalHost final : public Host {
   std::string cursor_reset_;  // gives the cursor the terminal's own shape again; empty: none
   int rows_ = 0;
   int columns_ = 0;
+  bool double_width_ = false;  // the terminal shows DEC double-width lines (chosen at open)
+  int library_columns_ = 0;    // the width the terminal library works on
+  bool rows_doubled_ = false;  // some row has been sent as double width
   bool too_small_ = false;
 
   bool hung_up_ = false;

@@ -156,6 +156,11 @@ Sequence escape_sequence(std::string_view s) {
   if ((next == '(' || next == ')') && s.size() >= 3 && (s[2] == 'B' || s[2] == '0')) {
     return {3, std::string("ESC ") + next + s[2]};
   }
+  // The DEC line widths: single (5) and double (6); not the double-height halves or the
+  // screen alignment test, which fills the screen.
+  if (next == '#' && s.size() >= 3 && (s[2] == '5' || s[2] == '6')) {
+    return {3, std::string("ESC #") + s[2]};
+  }
   // Keypad modes, cursor save and restore, index, reverse index, next line.
   if (next == '=' || next == '>' || next == '7' || next == '8' || next == 'M' || next == 'D' ||
       next == 'E') {

@@ -61,10 +61,11 @@ TEST_F(DemoTest, ShowsAllGlyphs) {
 TEST_F(DemoTest, ShowsColoursAndBlink) {
   start_demo();
   const std::string screen = session_->capture_with_escapes();
-  // Row b1: blue background; light red (12) foreground; the blinking yellow on blue.
-  EXPECT_NE(screen.find("\x1b[44m"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\x1b[91m C "), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\x1b[5m\x1b[93m\x1b[44mBlink"), std::string::npos) << screen;
+  // Row b1: blue background; light red (12) foreground; the blinking yellow on blue, as the
+  // 256-colour palette's nearest entries (19, 203, 227).
+  EXPECT_NE(screen.find("\x1b[48;5;19m"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[38;5;203m C "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[5m\x1b[38;5;227m\x1b[48;5;19mBlink"), std::string::npos) << screen;
 }
 
 TEST_F(DemoTest, EchoesThePcCodeOfEveryKey) {
@@ -133,7 +134,7 @@ TEST_F(DemoTest, EscapeAloneIsAKey) {
 // sends each its own sequences, and tmux shows what they mean.
 struct TermCase {
   const char* term;
-  const char* blue_background;  // how tmux shows the blue background of row b1
+  const char* blue_background;  // how tmux shows the blue background of row b1 (256 colours: 19)
 };
 
 // The name GoogleTest looks for.
@@ -170,9 +171,9 @@ TEST_P(DemoTermTest, ShowsTheChartAndEchoesKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, DemoTermTest,
-    ::testing::Values(TermCase{"tmux-256color", "\x1b[44m"}, TermCase{"screen", "\x1b[44m"},
-                      TermCase{"screen-256color", "\x1b[44m"}, TermCase{"xterm", "\x1b[44m"},
-                      TermCase{"xterm-256color", "\x1b[44m"}, TermCase{"linux", "\x1b[44m"},
+    ::testing::Values(TermCase{"tmux-256color", "\x1b[48;5;19m"}, TermCase{"screen", "\x1b[44m"},
+                      TermCase{"screen-256color", "\x1b[48;5;19m"}, TermCase{"xterm", "\x1b[44m"},
+                      TermCase{"xterm-256color", "\x1b[48;5;19m"}, TermCase{"linux", "\x1b[44m"},
                       TermCase{"rxvt-unicode", "\x1b[48;5;4m"},
                       // No colours: the monochrome display, black on grey in reverse video.
                       TermCase{"vt220", "\x1b[7m"}),
@@ -380,7 +381,7 @@ TEST_F(DemoTest, KeepsTheFinalScreenAboveThePrompt) {
   EXPECT_LT(echo, bye);
   EXPECT_LT(bye, exit_line);
   // The colours stay too.
-  EXPECT_NE(session_->capture_with_escapes().find("\x1b[5m\x1b[93m\x1b[44mBlink"),
+  EXPECT_NE(session_->capture_with_escapes().find("\x1b[5m\x1b[38;5;227m\x1b[48;5;19mBlink"),
             std::string::npos);
 }
 

@@ -56,6 +56,8 @@ class TerminalHostTest : public ::testing::Test {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("NO_COLOR");
     setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("PCC_COLORS");
+    setenv("PCC_DOUBLE_WIDTH", "0", 1);  // whatever terminal the tests run in
   }
 
   std::unique_ptr<TerminalHost> open_host() {
@@ -131,9 +133,10 @@ TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
   ASSERT_NE(leave, std::string::npos) << after;
   ASSERT_NE(hello, std::string::npos) << after;
   EXPECT_LT(leave, hello);
-  EXPECT_NE(after.find("\x1b[93m", leave), std::string::npos) << after;  // yellow
-  EXPECT_NE(after.find("\x1b[44m", leave), std::string::npos) << after;  // on blue
-  EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;        // cursor back
+  // Yellow on blue, as the 256-colour palette's nearest entries.
+  EXPECT_NE(after.find("\x1b[38;5;227m", leave), std::string::npos) << after;
+  EXPECT_NE(after.find("\x1b[48;5;19m", leave), std::string::npos) << after;
+  EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;  // cursor back
 }
 
 // A locale without UTF-8 gets ASCII alone: lines from the terminal's line-drawing set (xterm's
@@ -371,7 +374,8 @@ TEST_F(TerminalHostTest, SendsOnlyWhatChanged) {
   host->flush();
   const std::string one = pty_.settled_output();
   EXPECT_GT(full, 2000U);
-  EXPECT_LT(one.size(), 64U) << one;  // a move, the colours, the glyph, the cursor
+  // A move, the colours (in their 256-colour form) and their return, the glyph.
+  EXPECT_LT(one.size(), 72U) << one;
   EXPECT_NE(one.find('Q'), std::string::npos);
 }
 
@@ -556,7 +560,7 @@ TEST_F(TerminalHostTest, DisplayKindFollowsColoursAndNoColor) {
     auto host = open_host();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->display_adapter(), 7);
-    EXPECT_EQ(host->colour_mode(), ColourMode::sixteen);
+    EXPECT_EQ(host->colour_mode(), ColourMode::palette_256);
   }
   setenv("TERM", "xterm", 1);
   {
@@ -580,6 +584,148 @@ TEST_F(TerminalHostTest, DisplayKindFollowsColoursAndNoColor) {
     EXPECT_EQ(host->colour_mode(), ColourMode::monochrome);
   }
   unsetenv("NO_COLOR");
+}
+
+// The SGR each PC colour is sent with, as foreground (on black) and as background (under bright
+// white), per terminal type and PCC_COLORS. Each cell follows one of another colour, so each
+// colour is set where it starts.
+TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
+  struct Case {
+    const char* term;
+    const char* forced;  // PCC_COLORS
+    std::array<const char*, 16> foreground;
+    std::array<const char*, 8> background;
+    const char* black_background;
+    const char* white_foreground;
+  };
+  // The 256-colour palette's nearest entries; 16 colours as ANSI numbers (PC 1 blue is 4).
+  const Case palette{
+      "xterm-256color",
+      "",
+      {"38;5;16", "38;5;19", "38;5;34", "38;5;37", "38;5;124", "38;5;127", "38;5;130", "38;5;248",
+       "38;5;240", "38;5;63", "38;5;83", "38;5;87", "38;5;203", "38;5;207", "38;5;227", "38;5;231"},
+      {"48;5;16", "48;5;19", "48;5;34", "48;5;37", "48;5;124", "48;5;127", "48;5;130", "48;5;248"},
+      "48;5;16",
+      "38;5;231"};
+  const Case sixteen{"xterm-256color",
+                     "16",
+                     {"30", "34", "32", "36", "31", "35", "33", "37", "90", "94", "92", "96", "91",
+                      "95", "93", "97"},
+                     {"40", "44", "42", "46", "41", "45", "43", "47"},
+                     "40",
+                     "97"};
+  Case forced_pc = palette;
+  forced_pc.forced = "pc";
+  for (const Case& c : {palette, forced_pc, sixteen}) {
+    SCOPED_TRACE(std::string(c.term) + " PCC_COLORS=" + c.forced);
+    setenv("TERM", c.term, 1);
+    setenv("PCC_COLORS", c.forced, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    for (int pc = 0; pc < 16; ++pc) {
+      screen.at(1, pc + 1) =
+          Cell{static_cast<std::uint8_t>('A' + pc), static_cast<std::uint8_t>(pc)};
+    }
+    screen.at(3, 1) = Cell{'-', 0x1E};  // so that the first background is set where it starts
+    for (int pc = 0; pc < 8; ++pc) {
+      screen.at(3, pc + 2) =
+          Cell{static_cast<std::uint8_t>('a' + pc), static_cast<std::uint8_t>(16 * pc + 15)};
+    }
+    pty_.clear();
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = pty_.settled_output();
+    for (int pc = 0; pc < 16; ++pc) {
+      const std::string sgr = std::string("\x1b[") + c.foreground[static_cast<std::size_t>(pc)] +
+                              "m\x1b[" + c.black_background + "m" + static_cast<char>('A' + pc);
+      EXPECT_NE(out.find(sgr), std::string::npos) << "foreground " << pc << ": " << out;
+    }
+    for (int pc = 0; pc < 8; ++pc) {
+      const std::string sgr = std::string("\x1b[") + c.white_foreground + "m\x1b[" +
+                              c.background[static_cast<std::size_t>(pc)] + "m" +
+                              static_cast<char>('a' + pc);
+      EXPECT_NE(out.find(sgr), std::string::npos) << "background " << pc << ": " << out;
+    }
+    host->shut_down(screen);
+  }
+  unsetenv("PCC_COLORS");
+}
+
+// The bowling game's 40-column title: with double-width lines every row is sent as one (ESC # 6)
+// and the cells follow each other; otherwise each glyph is followed by a blank, and line glyphs
+// by their own stroke, so that frames stay joined.
+TEST_F(TerminalHostTest, FortyColumnsInDoubleWidthLinesOrSpacedCells) {
+  Screen screen;
+  screen.reset(40, 0x07);
+  const std::string title = "KALLOW";
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    screen.at(7, 10 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(title[i]), 0x0F};
+  }
+  screen.at(9, 10) = Cell{201, 0x0E};  // ╔══╗
+  screen.at(9, 11) = Cell{205, 0x0E};
+  screen.at(9, 12) = Cell{205, 0x0E};
+  screen.at(9, 13) = Cell{187, 0x0E};
+  screen.at(25, 1) = Cell{'E', 0x07};
+  for (const char* forced : {"1", "0"}) {
+    SCOPED_TRACE(std::string("PCC_DOUBLE_WIDTH=") + forced);
+    setenv("PCC_DOUBLE_WIDTH", forced, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    pty_.clear();
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = pty_.settled_output();
+    std::size_t doubled = 0;
+    for (auto at = out.find("\x1b#6"); at != std::string::npos; at = out.find("\x1b#6", at + 1)) {
+      ++doubled;
+    }
+    if (std::string(forced) == "1") {
+      EXPECT_EQ(doubled, 25U) << out;
+      EXPECT_NE(out.find("KALLOW"), std::string::npos) << out;
+      EXPECT_NE(out.find("\u2554\u2550\u2550\u2557"), std::string::npos) << out;
+      // A change later makes only its own row double again.
+      pty_.clear();
+      screen.at(12, 5) = Cell{'1', 0x07};
+      host->present(screen, CursorView{});
+      host->flush();
+      const std::string change = pty_.settled_output();
+      EXPECT_NE(change.find("\x1b[12;1H\x1b#6"), std::string::npos) << change;
+      EXPECT_EQ(change.find("\x1b#6"), change.rfind("\x1b#6")) << change;
+      screen.at(12, 5) = Cell{' ', 0x07};
+      // Leaving ends the double width of every row before the terminal library lets go.
+      pty_.clear();
+      host->shut_down(screen);
+      const std::string leave = pty_.settled_output();
+      EXPECT_NE(leave.find("\x1b[25;1H\x1b#5"), std::string::npos) << leave;
+      EXPECT_LT(leave.find("\x1b#5"), leave.find("\x1b[?1049l")) << leave;
+    } else {
+      EXPECT_EQ(doubled, 0U) << out;
+      EXPECT_NE(out.find("K A L L O W"), std::string::npos) << out;
+      EXPECT_NE(out.find("\u2554\u2550\u2550\u2550\u2550\u2550\u2557"), std::string::npos) << out;
+      host->shut_down(screen);
+    }
+  }
+}
+
+// Grey on black, the viewer's text, is the state the library returns to after every update: a
+// screen of it is sent with no colour change at all.
+TEST_F(TerminalHostTest, GreyOnBlackNeedsNoColourChange) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  Screen screen;
+  screen.reset(80, 0x07);
+  for (int row = 1; row <= 24; ++row) screen.at(row, 1) = Cell{'L', 0x07};
+  host->present(screen, CursorView{});
+  host->flush();
+  pty_.clear();
+  for (int row = 1; row <= 24; ++row) screen.at(row, 2) = Cell{'M', 0x07};
+  host->present(screen, CursorView{});
+  host->flush();
+  const std::string out = pty_.settled_output();
+  EXPECT_NE(out.find('M'), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[38;5;"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\x1b[39;49m"), std::string::npos) << out;
 }
 
 // With 8 colours and 64 pairs the library's fixed pair 0 must still show grey on black, and

@@ -18,6 +18,7 @@ TEST(TerminalOutput, TheHostsOwnSequencesAreAllowed) {
            "\x1b[2 q\x1b"
            "7\x1b"
            "8\x1bM",
+           "\x1b#6\x1b#5",  // double-width line, single-width line
        }) {
     SCOPED_TRACE(escaped(bytes));
     const OutputCheck check = check_terminal_output(bytes);
@@ -59,7 +60,11 @@ TEST(TerminalOutput, StringsQueriesAndStrayControlsAreRefused) {
            Case{"\xc0\x80", 0},    // overlong UTF-8
            Case{"\x1b[1;2", 0},    // a sequence cut short at the end
            Case{"\x0e", 0},        // shift out
-           Case{"\t", 0},          // the host places every character itself
+           Case{"ab\x1b#8", 2},    // the screen alignment test fills the screen with E
+           Case{"\x1b#3", 0},      // double-height lines are no line the host sends
+           Case{"\x1b#4", 0},
+           Case{"\x1b#", 0},
+           Case{"\t", 0},  // the host places every character itself
        }) {
     SCOPED_TRACE(escaped(c.bytes));
     const OutputCheck check = check_terminal_output(c.bytes);

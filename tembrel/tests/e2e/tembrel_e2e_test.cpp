@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/child_process.h"
+#include "console/pty_terminal.h"
 #include "console/tmux_session.h"
 #include "console/tmux_test.h"
 
@@ -160,6 +162,39 @@ TEST_F(TembrelTerminal, CapsLockGivesCapitalsAndPPausesTheRoll) {
       << session_->capture();
   session_->send_key("C-c");
   EXPECT_TRUE(session_->wait_for_exit_status().has_value()) << session_->capture();
+}
+
+// The bytes of the title screen on a terminal of the xterm family: with double-width lines
+// (PCC_DOUBLE_WIDTH=1) each of the 25 rows is made one (ESC # 6) and the texts are sent without
+// spacing blanks; with 0, each cell is its glyph and a blank, as on any other terminal.
+TEST(TembrelBytes, TitleInDoubleWidthLinesOrSpacedCells) {
+  for (const char* forced : {"1", "0"}) {
+    SCOPED_TRACE(std::string("PCC_DOUBLE_WIDTH=") + forced);
+    console::testing::PtyTerminal pty;
+    const auto env = console::testing::environment_with(
+        {{"TERM", "xterm-256color"}, {"PCC_SOUND_DEVICE", "none"}, {"PCC_DOUBLE_WIDTH", forced}});
+    const pid_t pid =
+        console::testing::spawn({TEMBREL_PATH}, env, pty.slave(), pty.slave(), pty.slave(), true);
+    ASSERT_GT(pid, 0);
+    const bool doubled = std::string(forced) == "1";
+    const std::string question = doubled ? "How many bowlers? (1-4):" : "H o w   m a n y";
+    EXPECT_TRUE(pty.wait_for(question));
+    const std::string out = pty.settled_output();
+    std::size_t rows = 0;
+    for (auto at = out.find("\x1b#6"); at != std::string::npos; at = out.find("\x1b#6", at + 1)) {
+      ++rows;
+    }
+    if (doubled) {
+      EXPECT_EQ(rows, 25U);
+      EXPECT_NE(out.find("KALLOWMERIDAN!!"), std::string::npos);
+      EXPECT_EQ(out.find("K A L L O W"), std::string::npos);
+    } else {
+      EXPECT_EQ(rows, 0U);
+      EXPECT_NE(out.find("K A L L O W M E R I D A N ! !"), std::string::npos);
+    }
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(console::testing::wait_exit(pid, std::chrono::seconds(10)).has_value());
+  }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ struct CommandLineHelp {
   std::string_view operands = {};
   // A tool's own exit statuses, ending --help (the programs on the terminal share theirs).
   std::string_view exit_status = {};
+  // The program's own lines of the environment section, after the shared ones, each ending in
+  // '\n'.
+  std::string_view environment = {};
 };
 
 // The exit status of a command line the program does not take.
