@@ -7,8 +7,8 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { decodePng, goldenRows, openProgram, serveSite, sourceDir, startBrowser,
-         waitForFirstScreen, waitForScreen } from "./site.mjs";
+import { decodePng, expectGolden, journeys, openProgram, serveSite, sourceDir, startBrowser,
+         type, waitForFirstScreen, waitForScreen } from "./site.mjs";
 
 let site;
 let chromium;
@@ -34,38 +34,7 @@ async function screenshot(page, name, { readme = true } = {}) {
   return png;
 }
 
-async function type(page, keys) {
-  for (const key of keys) {
-    if (key.length > 1) await page.keyboard.press(key);
-    else await page.keyboard.type(key);
-  }
-}
-
-function sameRows(expected) {
-  return (rows) => rows.every((row, i) => row === expected[i]);
-}
-
-async function expectGolden(page, program, file, mask = (rows) => rows) {
-  const expected = goldenRows(program, file);
-  try {
-    await waitForScreen(page, (rows) => sameRows(expected)(mask(rows)));
-  } catch (error) {
-    assert.fail(`${program}: the screen is not ${file}\n${error.message}`);
-  }
-}
-
-// Each program from its start: keys typed as a person types them, screens as the headless
-// host's golden files hold them.
-const journeys = [
-  { program: "pozzly", steps: [[[], "title.txt"], [["Y"], "instructions.txt"]] },
-  { program: "draveno", steps: [[["y"], "instructions.txt"], [[" "], "board.txt"]] },
-  { program: "kestrum", steps: [[["Enter"], "title.txt"], [["y"], "instructions.txt"]] },
-  { program: "tembrel", steps: [[[], "question_40.txt"],
-                                [["4", ..."ann", "Enter", ..."bob", "Enter", ..."cyd", "Enter",
-                                  ..."dee"], "names_40.txt"]] },
-];
-
-for (const { program, steps } of journeys) {
+for (const { program, steps, shot } of journeys) {
   test(`${program} starts, takes keys and shows the headless host's screens`, async () => {
     const { page, requests } = await openProgram(chromium.browser, site.url, program);
     assert.match(await page.title(), new RegExp(`^${program}: `));
@@ -76,7 +45,7 @@ for (const { program, steps } of journeys) {
       await type(page, keys);
       await expectGolden(page, program, golden);
     }
-    await screenshot(page, program);
+    await screenshot(page, shot ?? program, { readme: shot === undefined });
     assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [],
                      "every request goes to the site itself");
     await page.close();

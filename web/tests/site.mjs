@@ -8,6 +8,7 @@ import { dirname, extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
 import { inflateSync } from "node:zlib";
+import assert from "node:assert/strict";
 import puppeteer from "puppeteer-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -98,6 +99,39 @@ export async function waitForScreen(page, test, timeoutMs = 10000) {
   }
   throw new Error("the screen did not come:\n" + rows.join("\n"));
 }
+
+// Types keys as a person does: a name of more than one character ("Enter", "F1") is pressed.
+export async function type(page, keys) {
+  for (const key of keys) {
+    if (key.length > 1) await page.keyboard.press(key);
+    else await page.keyboard.type(key);
+  }
+}
+
+// Waits until the screen (through `mask`) is the program's golden file `file`.
+export async function expectGolden(page, program, file, mask = (rows) => rows) {
+  const expected = goldenRows(program, file);
+  try {
+    await waitForScreen(page, (rows) => mask(rows).every((row, i) => row === expected[i]));
+  } catch (error) {
+    assert.fail(`${program}: the screen is not ${file}\n${error.message}`);
+  }
+}
+
+// Each program from its start: keys typed as a person types them, screens as the headless
+// host's golden files hold them. The README shows the last screen of each, but the viewer's list
+// of files (`shot` names another picture).
+export const journeys = [
+  { program: "pozzly", steps: [[[], "title.txt"], [["Y"], "instructions.txt"]] },
+  { program: "draveno", steps: [[["y"], "instructions.txt"], [[" "], "board.txt"]] },
+  { program: "kestrum", steps: [[["Enter"], "title.txt"], [["y"], "instructions.txt"],
+                                [[" "], "destroyer_0_hits.txt"]] },
+  { program: "tembrel", steps: [[[], "question_40.txt"],
+                                [["4", ..."ann", "Enter", ..."bob", "Enter", ..."cyd", "Enter",
+                                  ..."dee"], "names_40.txt"],
+                                [["Enter", ..."60"], "difficulty_40.txt"]] },
+  { program: "lorrin", steps: [[[..."NOTES.TXT", "F1"], "help_screen.txt"]], shot: "lorrin-help" },
+];
 
 // The pictures of the control codes 1-31, as the console's screen text shows them.
 const controlPictures = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
