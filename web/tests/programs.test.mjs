@@ -46,6 +46,7 @@ for (const { program, steps, shot } of journeys) {
       await expectGolden(page, program, golden);
     }
     await screenshot(page, shot ?? program, { readme: shot === undefined });
+    assert.ok(requests.some((url) => url.endsWith(`/${program}.wasm`)), requests.join("\n"));
     assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [],
                      "every request goes to the site itself");
     await page.close();

@@ -1,6 +1,6 @@
 // What the browser tests and the benchmark share: the built site served on 127.0.0.1 (static
-// files only), Debian's chromium started headless through puppeteer-core, and the page's test
-// hook read as screen rows.
+// files only), Debian's chromium or firefox-esr started headless through puppeteer-core, the
+// page's test hook read as screen rows, and the programs' journeys through their golden screens.
 import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -70,6 +70,17 @@ export async function startBrowser() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// Debian's firefox-esr, headless, driven over WebDriver BiDi (puppeteer makes its profile).
+export async function startFirefox() {
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: process.env.PCC_FIREFOX || "/usr/bin/firefox-esr",
+    headless: true,
+    defaultViewport: { width: 1000, height: 720 },
+  });
+  return { browser, close: () => browser.close() };
 }
 
 // Opens a program's page and waits for its first screen (font loaded, cells presented).
