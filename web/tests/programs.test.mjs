@@ -211,6 +211,45 @@ test("the page's samples of a tone are the WAV sink's samples of it", async () =
   await page.close();
 });
 
+test("the mute switch silences what plays and schedules nothing until it is off", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  await page.evaluate(() => { window.pccTest.recordSound = true; });
+  const counters = () => page.evaluate(() => ({ ...window.pccTest.counters,
+                                                sounds: window.pccTest.soundLog.length }));
+  // A name that is not on the drive sounds the message tone; the first key started the audio.
+  const missing = async () => {
+    const { sounds } = await counters();
+    await type(page, [..."NOSUCH.TXT", "Enter"]);
+    await page.waitForFunction((n) => window.pccTest.soundLog.length > n, {}, sounds);
+    await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  };
+  await type(page, ["x", "Backspace"]);
+  await page.waitForFunction(() => window.pccTest.audioState() === "running");
+  await missing();
+  const heard = await counters();
+  assert.ok(heard.buffersScheduled > 0, "the tone was handed to Web Audio");
+
+  // A sound of a minute, as a long tune is, stops at once when the switch is turned on.
+  await page.evaluate(() => window.Module.pcc.playSound(new Int16Array(48000 * 60).fill(8000),
+                                                          48000, performance.now()));
+  assert.ok((await page.evaluate(() => window.pccTest.soundsPlaying())) >= 1);
+  await page.click("#mute");
+  assert.equal(await page.evaluate(() => window.pccTest.soundsPlaying()), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+
+  const before = await counters();
+  await missing();
+  const muted = await counters();
+  assert.ok(muted.sounds > before.sounds, "the program still played its tone");
+  assert.equal(muted.buffersScheduled, before.buffersScheduled, "a buffer played while muted");
+
+  await page.click("#mute");
+  await missing();
+  assert.ok((await counters()).buffersScheduled > muted.buffersScheduled, "sound is back");
+  await page.close();
+});
+
 test("a key wait sleeps until a key: no wake-ups without input", async () => {
   const { page } = await openProgram(chromium.browser, site.url, "pozzly");
   await expectGolden(page, "pozzly", "title.txt");
