@@ -53,6 +53,20 @@ for (const { program, steps, shot } of journeys) {
   });
 }
 
+test("the index offers the five programs, from the site alone", async () => {
+  const page = await chromium.browser.newPage();
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  await page.goto(site.url);
+  const links = await page.$$eval("ul.programs a", (all) => all.map((a) => a.href));
+  assert.deepEqual(links, ["pozzly", "draveno", "lorrin", "kestrum", "tembrel"]
+    .map((name) => `${site.url}${name}.html`));
+  assert.ok(requests.length >= 2, requests.join("\n"));
+  assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [],
+                   "every request goes to the site itself");
+  await page.close();
+});
+
 // The viewer's start-up screen names the drive's folder in row 7, as the headless test masks it.
 function treePath(rows) {
   const masked = [...rows];
