@@ -8,7 +8,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "nod
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { decodePng, expectGolden, journeys, openProgram, serveSite, sourceDir, startBrowser,
-         type, waitForFirstScreen, waitForScreen } from "./site.mjs";
+         screenRows, type, waitForFirstScreen, waitForScreen } from "./site.mjs";
 
 let site;
 let chromium;
@@ -115,14 +115,18 @@ test("lorrin opens a file dropped on the page", async () => {
   const rows = await waitForScreen(page, (r) => r.some((row) => row.includes("Dropped on")));
   assert.ok(rows.some((row) => row.includes("second line")), rows.join("\n"));
   // The viewer reads files of 90,000 bytes at most: one byte more is not copied.
-  const copied = await page.evaluate(async () => {
+  await page.evaluate(() => {
     const chooser = document.getElementById("files");
     const transfer = new DataTransfer();
     transfer.items.add(new File(["x".repeat(90000)], "LIMIT.TXT"));
     transfer.items.add(new File(["x".repeat(90001)], "BIGGER.TXT"));
     chooser.files = transfer.files;
     chooser.dispatchEvent(new Event("change"));
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  });
+  // The note is written once every chosen file has been read and copied (or refused).
+  await page.waitForFunction(() => document.getElementById("drive-note").textContent
+    .includes("BIGGER.TXT"));
+  const copied = await page.evaluate(() => {
     const exists = (name) => window.Module.FS.analyzePath("/C/" + name).exists;
     return { limit: exists("LIMIT.TXT"), bigger: exists("BIGGER.TXT"),
              note: document.getElementById("drive-note").textContent };
@@ -296,12 +300,18 @@ test("at its end a program's last screen stays, and any key starts it again", as
 test("pasted text is typed; one typed character redraws only its cells", async () => {
   const { page } = await openProgram(chromium.browser, site.url, "lorrin");
   await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
-  const drawn = await page.evaluate(() => window.pccTest.counters.cellsDrawn);
-  await page.keyboard.type("P");
-  await waitForScreen(page, (rows) => rows[3].includes("│P.*"));
-  // The typed cell and the cursor's old and new cells; never the whole screen.
-  const redrawn = (await page.evaluate(() => window.pccTest.counters.cellsDrawn)) - drawn;
-  assert.ok(redrawn >= 1 && redrawn <= 4, `${redrawn} cells drawn for one key`);
+  // The key's handler runs the program to its next key wait and draws, all before it returns:
+  // counted around it, the cursor's blink (a timer) cannot add cells however slow the machine.
+  const { redrawn, screen } = await page.evaluate(() => {
+    const drawn = window.pccTest.counters.cellsDrawn;
+    document.getElementById("screen").dispatchEvent(
+      new KeyboardEvent("keydown", { key: "P", bubbles: true, cancelable: true }));
+    return { redrawn: window.pccTest.counters.cellsDrawn - drawn,
+             screen: window.pccTest.screen() };
+  });
+  assert.ok(screenRows(screen)[3].includes("│P.*"), screenRows(screen).join("\n"));
+  // The typed cell and the cursor's new cell; never the whole screen.
+  assert.ok(redrawn >= 1 && redrawn <= 2, `${redrawn} cells drawn for one key`);
   await page.keyboard.press("Backspace");
   await page.evaluate(() => {
     const transfer = new DataTransfer();
