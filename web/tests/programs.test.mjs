@@ -181,7 +181,16 @@ test("the monochrome display is a phosphor screen of the console's adapter 1", a
   const { page } = await openProgram(chromium.browser, site.url, "tembrel", { display: "amber" });
   // On a monochrome adapter the bowling game keeps 80 columns.
   await expectGolden(page, "tembrel", "question_80.txt");
-  await screenshot(page, "tembrel-amber");
+  const png = decodePng(await screenshot(page, "tembrel-amber"));
+  // Black and the amber phosphor's two intensities only, never a colour of the palette.
+  const seen = new Set();
+  for (let y = 0; y < png.height; ++y) {
+    for (let x = 0; x < png.width; ++x) seen.add(png.pixel(x, y));
+  }
+  const amber = [0xc08000, 0xffc040];
+  const others = [...seen].filter((c) => c !== 0 && !amber.includes(c));
+  assert.deepEqual(others.map((c) => c.toString(16)), []);
+  assert.ok(amber.some((c) => seen.has(c)), "the text is lit in amber");
   await page.close();
 });
 

@@ -141,7 +141,8 @@ export const journeys = [
                                 [["4", ..."ann", "Enter", ..."bob", "Enter", ..."cyd", "Enter",
                                   ..."dee"], "names_40.txt"],
                                 [["Enter", ..."60"], "difficulty_40.txt"]] },
-  { program: "lorrin", steps: [[[..."NOTES.TXT", "F1"], "help_screen.txt"]], shot: "lorrin-help" },
+  { program: "lorrin", steps: [[[..."NOTES.TXT", "F1"], "help_screen.txt"]],
+    shot: "lorrin-help" },
 ];
 
 // The pictures of the control codes 1-31, as the console's screen text shows them.
