@@ -45,7 +45,8 @@
   const pixels = context.createImageData(18, GLYPH_HEIGHT);
 
   // Figures the tests and the benchmark read.
-  const counters = { cellsDrawn: 0, wakeUps: 0, presents: 0, firstScreenMs: null };
+  const counters = { cellsDrawn: 0, wakeUps: 0, presents: 0, firstScreenMs: null,
+                     buffersScheduled: 0 };
   const soundLog = [];  // frames handed to Web Audio, when recording
 
   // --- Drawing ------------------------------------------------------------------------------
@@ -291,6 +292,7 @@
     const performanceTime = stamp.performanceTime || performance.now();
     const when = contextTime + (startMs - performanceTime) / 1000 + SOUND_LEAD_S;
     source.start(Math.max(audio.currentTime, when));
+    ++counters.buffersScheduled;
     sources.add(source);
     source.onended = () => sources.delete(source);
   }
@@ -395,6 +397,8 @@
     soundLog,
     counters,
     screen: () => ({ width, cells: Array.from(cells), cursor, ended }),
+    audioState: () => (audio === null ? "none" : audio.state),
+    soundsPlaying: () => sources.size,
   };
 
   window.Module = {

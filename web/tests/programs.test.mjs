@@ -7,8 +7,8 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { decodePng, goldenRows, openProgram, serveSite, sourceDir, startBrowser,
-         waitForFirstScreen, waitForScreen } from "./site.mjs";
+import { decodePng, expectGolden, journeys, openProgram, serveSite, sourceDir, startBrowser,
+         screenRows, type, waitForFirstScreen, waitForScreen } from "./site.mjs";
 
 let site;
 let chromium;
@@ -34,38 +34,7 @@ async function screenshot(page, name, { readme = true } = {}) {
   return png;
 }
 
-async function type(page, keys) {
-  for (const key of keys) {
-    if (key.length > 1) await page.keyboard.press(key);
-    else await page.keyboard.type(key);
-  }
-}
-
-function sameRows(expected) {
-  return (rows) => rows.every((row, i) => row === expected[i]);
-}
-
-async function expectGolden(page, program, file, mask = (rows) => rows) {
-  const expected = goldenRows(program, file);
-  try {
-    await waitForScreen(page, (rows) => sameRows(expected)(mask(rows)));
-  } catch (error) {
-    assert.fail(`${program}: the screen is not ${file}\n${error.message}`);
-  }
-}
-
-// Each program from its start: keys typed as a person types them, screens as the headless
-// host's golden files hold them.
-const journeys = [
-  { program: "pozzly", steps: [[[], "title.txt"], [["Y"], "instructions.txt"]] },
-  { program: "draveno", steps: [[["y"], "instructions.txt"], [[" "], "board.txt"]] },
-  { program: "kestrum", steps: [[["Enter"], "title.txt"], [["y"], "instructions.txt"]] },
-  { program: "tembrel", steps: [[[], "question_40.txt"],
-                                [["4", ..."ann", "Enter", ..."bob", "Enter", ..."cyd", "Enter",
-                                  ..."dee"], "names_40.txt"]] },
-];
-
-for (const { program, steps } of journeys) {
+for (const { program, steps, shot } of journeys) {
   test(`${program} starts, takes keys and shows the headless host's screens`, async () => {
     const { page, requests } = await openProgram(chromium.browser, site.url, program);
     assert.match(await page.title(), new RegExp(`^${program}: `));
@@ -76,12 +45,27 @@ for (const { program, steps } of journeys) {
       await type(page, keys);
       await expectGolden(page, program, golden);
     }
-    await screenshot(page, program);
+    await screenshot(page, shot ?? program, { readme: shot === undefined });
+    assert.ok(requests.some((url) => url.endsWith(`/${program}.wasm`)), requests.join("\n"));
     assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [],
                      "every request goes to the site itself");
     await page.close();
   });
 }
+
+test("the index offers the five programs, from the site alone", async () => {
+  const page = await chromium.browser.newPage();
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  await page.goto(site.url);
+  const links = await page.$$eval("ul.programs a", (all) => all.map((a) => a.href));
+  assert.deepEqual(links, ["pozzly", "draveno", "lorrin", "kestrum", "tembrel"]
+    .map((name) => `${site.url}${name}.html`));
+  assert.ok(requests.length >= 2, requests.join("\n"));
+  assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [],
+                   "every request goes to the site itself");
+  await page.close();
+});
 
 // The viewer's start-up screen names the drive's folder in row 7, as the headless test masks it.
 function treePath(rows) {
@@ -131,14 +115,18 @@ test("lorrin opens a file dropped on the page", async () => {
   const rows = await waitForScreen(page, (r) => r.some((row) => row.includes("Dropped on")));
   assert.ok(rows.some((row) => row.includes("second line")), rows.join("\n"));
   // The viewer reads files of 90,000 bytes at most: one byte more is not copied.
-  const copied = await page.evaluate(async () => {
+  await page.evaluate(() => {
     const chooser = document.getElementById("files");
     const transfer = new DataTransfer();
     transfer.items.add(new File(["x".repeat(90000)], "LIMIT.TXT"));
     transfer.items.add(new File(["x".repeat(90001)], "BIGGER.TXT"));
     chooser.files = transfer.files;
     chooser.dispatchEvent(new Event("change"));
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  });
+  // The note is written once every chosen file has been read and copied (or refused).
+  await page.waitForFunction(() => document.getElementById("drive-note").textContent
+    .includes("BIGGER.TXT"));
+  const copied = await page.evaluate(() => {
     const exists = (name) => window.Module.FS.analyzePath("/C/" + name).exists;
     return { limit: exists("LIMIT.TXT"), bigger: exists("BIGGER.TXT"),
              note: document.getElementById("drive-note").textContent };
@@ -193,7 +181,16 @@ test("the monochrome display is a phosphor screen of the console's adapter 1", a
   const { page } = await openProgram(chromium.browser, site.url, "tembrel", { display: "amber" });
   // On a monochrome adapter the bowling game keeps 80 columns.
   await expectGolden(page, "tembrel", "question_80.txt");
-  await screenshot(page, "tembrel-amber");
+  const png = decodePng(await screenshot(page, "tembrel-amber"));
+  // Black and the amber phosphor's two intensities only, never a colour of the palette.
+  const seen = new Set();
+  for (let y = 0; y < png.height; ++y) {
+    for (let x = 0; x < png.width; ++x) seen.add(png.pixel(x, y));
+  }
+  const amber = [0xc08000, 0xffc040];
+  const others = [...seen].filter((c) => c !== 0 && !amber.includes(c));
+  assert.deepEqual(others.map((c) => c.toString(16)), []);
+  assert.ok(amber.some((c) => seen.has(c)), "the text is lit in amber");
   await page.close();
 });
 
@@ -241,6 +238,45 @@ test("the page's samples of a tone are the WAV sink's samples of it", async () =
   await page.close();
 });
 
+test("the mute switch silences what plays and schedules nothing until it is off", async () => {
+  const { page } = await openProgram(chromium.browser, site.url, "lorrin");
+  await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  await page.evaluate(() => { window.pccTest.recordSound = true; });
+  const counters = () => page.evaluate(() => ({ ...window.pccTest.counters,
+                                                sounds: window.pccTest.soundLog.length }));
+  // A name that is not on the drive sounds the message tone; the first key started the audio.
+  const missing = async () => {
+    const { sounds } = await counters();
+    await type(page, [..."NOSUCH.TXT", "Enter"]);
+    await page.waitForFunction((n) => window.pccTest.soundLog.length > n, {}, sounds);
+    await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
+  };
+  await type(page, ["x", "Backspace"]);
+  await page.waitForFunction(() => window.pccTest.audioState() === "running");
+  await missing();
+  const heard = await counters();
+  assert.ok(heard.buffersScheduled > 0, "the tone was handed to Web Audio");
+
+  // A sound of a minute, as a long tune is, stops at once when the switch is turned on.
+  await page.evaluate(() => window.Module.pcc.playSound(new Int16Array(48000 * 60).fill(8000),
+                                                          48000, performance.now()));
+  assert.ok((await page.evaluate(() => window.pccTest.soundsPlaying())) >= 1);
+  await page.click("#mute");
+  assert.equal(await page.evaluate(() => window.pccTest.soundsPlaying()), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+
+  const before = await counters();
+  await missing();
+  const muted = await counters();
+  assert.ok(muted.sounds > before.sounds, "the program still played its tone");
+  assert.equal(muted.buffersScheduled, before.buffersScheduled, "a buffer played while muted");
+
+  await page.click("#mute");
+  await missing();
+  assert.ok((await counters()).buffersScheduled > muted.buffersScheduled, "sound is back");
+  await page.close();
+});
+
 test("a key wait sleeps until a key: no wake-ups without input", async () => {
   const { page } = await openProgram(chromium.browser, site.url, "pozzly");
   await expectGolden(page, "pozzly", "title.txt");
@@ -273,12 +309,18 @@ test("at its end a program's last screen stays, and any key starts it again", as
 test("pasted text is typed; one typed character redraws only its cells", async () => {
   const { page } = await openProgram(chromium.browser, site.url, "lorrin");
   await waitForScreen(page, (rows) => rows.some((row) => row.includes("File Name:")));
-  const drawn = await page.evaluate(() => window.pccTest.counters.cellsDrawn);
-  await page.keyboard.type("P");
-  await waitForScreen(page, (rows) => rows[3].includes("│P.*"));
-  // The typed cell and the cursor's old and new cells; never the whole screen.
-  const redrawn = (await page.evaluate(() => window.pccTest.counters.cellsDrawn)) - drawn;
-  assert.ok(redrawn >= 1 && redrawn <= 4, `${redrawn} cells drawn for one key`);
+  // The key's handler runs the program to its next key wait and draws, all before it returns:
+  // counted around it, the cursor's blink (a timer) cannot add cells however slow the machine.
+  const { redrawn, screen } = await page.evaluate(() => {
+    const drawn = window.pccTest.counters.cellsDrawn;
+    document.getElementById("screen").dispatchEvent(
+      new KeyboardEvent("keydown", { key: "P", bubbles: true, cancelable: true }));
+    return { redrawn: window.pccTest.counters.cellsDrawn - drawn,
+             screen: window.pccTest.screen() };
+  });
+  assert.ok(screenRows(screen)[3].includes("│P.*"), screenRows(screen).join("\n"));
+  // The typed cell and the cursor's new cell; never the whole screen.
+  assert.ok(redrawn >= 1 && redrawn <= 2, `${redrawn} cells drawn for one key`);
   await page.keyboard.press("Backspace");
   await page.evaluate(() => {
     const transfer = new DataTransfer();

@@ -1,6 +1,6 @@
 // What the browser tests and the benchmark share: the built site served on 127.0.0.1 (static
-// files only), Debian's chromium started headless through puppeteer-core, and the page's test
-// hook read as screen rows.
+// files only), Debian's chromium or firefox-esr started headless through puppeteer-core, the
+// page's test hook read as screen rows, and the programs' journeys through their golden screens.
 import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -8,6 +8,7 @@ import { dirname, extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
 import { inflateSync } from "node:zlib";
+import assert from "node:assert/strict";
 import puppeteer from "puppeteer-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -71,6 +72,17 @@ export async function startBrowser() {
   };
 }
 
+// Debian's firefox-esr, headless, driven over WebDriver BiDi (puppeteer makes its profile).
+export async function startFirefox() {
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: process.env.PCC_FIREFOX || "/usr/bin/firefox-esr",
+    headless: true,
+    defaultViewport: { width: 1000, height: 720 },
+  });
+  return { browser, close: () => browser.close() };
+}
+
 // Opens a program's page and waits for its first screen (font loaded, cells presented).
 export async function openProgram(browser, url, name, { display = "colour" } = {}) {
   const page = await browser.newPage();
@@ -98,6 +110,40 @@ export async function waitForScreen(page, test, timeoutMs = 10000) {
   }
   throw new Error("the screen did not come:\n" + rows.join("\n"));
 }
+
+// Types keys as a person does: a name of more than one character ("Enter", "F1") is pressed.
+export async function type(page, keys) {
+  for (const key of keys) {
+    if (key.length > 1) await page.keyboard.press(key);
+    else await page.keyboard.type(key);
+  }
+}
+
+// Waits until the screen (through `mask`) is the program's golden file `file`.
+export async function expectGolden(page, program, file, mask = (rows) => rows) {
+  const expected = goldenRows(program, file);
+  try {
+    await waitForScreen(page, (rows) => mask(rows).every((row, i) => row === expected[i]));
+  } catch (error) {
+    assert.fail(`${program}: the screen is not ${file}\n${error.message}`);
+  }
+}
+
+// Each program from its start: keys typed as a person types them, screens as the headless
+// host's golden files hold them. The README shows the last screen of each, but the viewer's list
+// of files (`shot` names another picture).
+export const journeys = [
+  { program: "pozzly", steps: [[[], "title.txt"], [["Y"], "instructions.txt"]] },
+  { program: "draveno", steps: [[["y"], "instructions.txt"], [[" "], "board.txt"]] },
+  { program: "kestrum", steps: [[["Enter"], "title.txt"], [["y"], "instructions.txt"],
+                                [[" "], "destroyer_0_hits.txt"]] },
+  { program: "tembrel", steps: [[[], "question_40.txt"],
+                                [["4", ..."ann", "Enter", ..."bob", "Enter", ..."cyd", "Enter",
+                                  ..."dee"], "names_40.txt"],
+                                [["Enter", ..."60"], "difficulty_40.txt"]] },
+  { program: "lorrin", steps: [[[..."NOTES.TXT", "F1"], "help_screen.txt"]],
+    shot: "lorrin-help" },
+];
 
 // The pictures of the control codes 1-31, as the console's screen text shows them.
 const controlPictures = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
