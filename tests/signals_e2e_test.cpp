@@ -116,8 +116,14 @@ TEST_P(SignalEndToEnd, ExitsWith128PlusTheSignalAndRestoresTheTerminal) {
   const std::filesystem::path status = root_ / "run" / "status";
   session.run("cd " + root_.string() + " && clear");
   // A wrapper outlives the terminal's hang-up (it only notes the signal) and writes down the
-  // program's exit status; the program itself starts with every signal at its default.
-  session.run("sh -c 'trap : HUP; \"$0\" 2>\"$1\"; echo $? >\"$2\"' " +
+  // program's exit status; the program itself starts with every signal at its default. After a
+  // hang-up the kernel sends SIGCONT too, which cancels the stop with which the sanitizer's leak
+  // check at exit halts the program to look at it, and that check then waits for ever: with a
+  // hang-up the leak check is off (the other signals keep it).
+  const std::string leak_check = c.signal.number == SIGHUP
+                                     ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                                     : "";
+  session.run(leak_check + "sh -c 'trap : HUP; \"$0\" 2>\"$1\"; echo $? >\"$2\"' " +
               std::string(c.place.program) + " " + errors.string() + " " + status.string());
   const int wrapper = session.program_pid();
   ASSERT_GT(wrapper, 0);

@@ -170,14 +170,18 @@ void reassert() {
 
 void uninstall(bool stopping) {
   if (!installed) return;
-  for (std::size_t s = 0; s < saved.size(); ++s) {
-    if (saved[s]) sigaction(static_cast<int>(s), &previous[s], nullptr);
-  }
   // A program stopped by a signal ends with that signal's status: one more of them on the way
   // out (a closed terminal sends its hang-up to the whole group again as the shell goes) must
-  // not kill it first.
+  // not kill it first. They go straight from the handler to ignored, never through the
+  // default between the two.
   if (stopping || stop_flag.load() != 0) {
-    for (const int s : stop_signals) signal(s, SIG_IGN);
+    for (const int s : stop_signals) {
+      signal(s, SIG_IGN);
+      saved[static_cast<std::size_t>(s)] = false;
+    }
+  }
+  for (std::size_t s = 0; s < saved.size(); ++s) {
+    if (saved[s]) sigaction(static_cast<int>(s), &previous[s], nullptr);
   }
   saved.fill(false);
   if (own_stack) sigaltstack(&previous_stack, nullptr);

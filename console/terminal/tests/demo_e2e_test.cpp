@@ -480,7 +480,11 @@ TEST_F(DemoTest, HangUpWhileSuspendedWritesNothing) {
 }
 
 TEST_F(DemoTest, HangUpEndsTheProgram) {
-  start_demo();
+  // A hang-up comes with a SIGCONT, which cancels the stop with which the sanitizer's leak check
+  // at exit halts the program, and that check then waits for ever: it is left out here.
+  session_->start_program(std::string("ASAN_OPTIONS=detect_leaks=0 ") + CONSOLE_DEMO_PATH);
+  ASSERT_TRUE(session_->wait_for_text("Console demo")) << session_->capture();
+  ASSERT_TRUE(session_->wait_for_text(last_row)) << session_->capture();
   const int pid = session_->program_pid();
   ASSERT_GT(pid, 0);
   session_->kill_pane();

@@ -192,5 +192,56 @@ TEST(TerminalSignals, AStackOverflowStillSendsTheReset) {
   EXPECT_NE(written.find("terminal reset"), std::string::npos) << written;
 }
 
+// A closed terminal sends its hang-up to the whole group again as the shell goes, so a stopped
+// program may get one more while it puts its handlers back: it must find the signal ignored,
+// never at its default, which would kill the program instead of letting it end with its status.
+// A second thread sends SIGHUP without pause while the handlers are put back, many times over.
+TEST(TerminalSignals, AHangUpOnTheWayOutNeverKillsTheProgram) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The handler of a signal sent just before may still write its wake-up byte on the sending
+    // thread while the pipe closes; that is not what this test is about.
+    signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> sending{false};
+    std::atomic<bool> idle{true};
+    std::atomic<bool> done{false};
+    std::atomic<long> sent{0};
+    std::thread sender([&] {
+      while (!done.load()) {
+        if (sending.load()) {
+          idle.store(false);
+          kill(getpid(), SIGHUP);
+          sent.fetch_add(1);
+        } else {
+          idle.store(true);
+        }
+      }
+    });
+    termios modes{};
+    for (int i = 0; i < 300; ++i) {
+      // The default before each install (no SIGHUP is on its way while it is set), as a
+      // program starts with it.
+      sending.store(false);
+      while (!idle.load()) {
+      }
+      signal(SIGHUP, SIG_DFL);
+      if (!terminal_signals::install(-1, modes)) _exit(3);
+      const long before = sent.load();
+      sending.store(true);
+      while (sent.load() < before + 2) {
+      }
+      terminal_signals::uninstall(true);
+    }
+    done.store(true);
+    sender.join();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace console
