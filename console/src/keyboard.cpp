@@ -118,6 +118,13 @@ void disable_function_key(int key) {
   f.pending = false;
 }
 
+void swallow_function_keys() {
+  for (int key = 1; key <= 9; ++key) {
+    on_function_key(key, [] {});
+    enable_function_key(key);
+  }
+}
+
 // Only delivers: a program's wait loops sleep in the read_key or timer_seconds they also call,
 // so check_events alone never stretches a step, and a loop of read_key and check_events is
 // still a plain wait for a key.

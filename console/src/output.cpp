@@ -201,6 +201,11 @@ void print_text(std::string_view text, End end) {
   finish(end);
 }
 
+void print_at(int row, int column, std::string_view text, End end) {
+  locate(row, column);
+  print_text(text, end);
+}
+
 void print_number(float value, End end) {
   begin_operation();
   note_activity();

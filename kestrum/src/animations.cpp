@@ -9,8 +9,8 @@
 #include "console/sound.h"
 #include "console/text.h"
 #include "depth_charge_game.h"
+#include "rounding.h"
 #include "tunes.h"
-#include "whole_number.h"
 
 namespace kestrum {
 

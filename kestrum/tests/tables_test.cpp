@@ -9,8 +9,8 @@
 #include "depth_charge_game.h"
 #include "drift_table.h"
 #include "pictures.h"
+#include "rounding.h"
 #include "submarine_lies.h"
-#include "whole_number.h"
 
 namespace kestrum::testing {
 namespace {
