@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/internal/failure.h"
 #include "console_state.h"
-#include "failure.h"
 #include "run_control.h"
 
 namespace console {

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "console/format.h"
+#include "console/internal/failure.h"
 #include "console/screen.h"
 #include "console_state.h"
-#include "failure.h"
 #include "output_internal.h"
 
 namespace console {

@@ -28,13 +28,13 @@
 
 #include "console/forwarding_host.h"
 #include "console/headless.h"
+#include "console/internal/terminal_host.h"
 #include "console/keyboard.h"
 #include "console/pty_terminal.h"
 #include "console/screen.h"
 #include "console/tmux_session.h"
 #include "depth_charge_game.h"
 #include "drift_table.h"
-#include "terminal_host.h"
 
 namespace {
 

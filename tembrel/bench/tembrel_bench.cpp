@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "console/forwarding_host.h"
+#include "console/internal/terminal_host.h"
 #include "console/pty_terminal.h"
 #include "console/run.h"
 #include "console/tmux_session.h"
 #include "tembrel/tembrel.h"
-#include "terminal_host.h"
 
 namespace {
 

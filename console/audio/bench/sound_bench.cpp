@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/audio.h"
-#include "music.h"
+#include "console/internal/music.h"
 #include "square_synth.h"
 
 namespace {

@@ -38,11 +38,11 @@
 #include "console/audio.h"
 #include "console/command_line.h"
 #include "console/host.h"
+#include "console/internal/virtual_sound.h"
 #include "console/keyboard.h"
 #include "console/printable.h"
 #include "console/run.h"
 #include "console/sound.h"
-#include "virtual_sound.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/internal/terminal_host.h"
 #include "console/pty_terminal.h"
 #include "console/tmux_session.h"
-#include "terminal_host.h"
 
 namespace {
 

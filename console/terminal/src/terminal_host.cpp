@@ -1,4 +1,4 @@
-#include "terminal_host.h"
+#include "console/internal/terminal_host.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 // The terminal host against a pseudo-terminal of the test's own: what it writes, what it reads,
 // and the terminal modes it leaves.
-#include "terminal_host.h"
+#include "console/internal/terminal_host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/test_names.h"
-#include "keno_fixture.h"
+#include "game_harness.h"
 
 namespace draveno::testing {
 namespace {
