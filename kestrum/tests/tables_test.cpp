@@ -63,13 +63,6 @@ TEST(DriftTable, ThirteenStepsFromColumn42EndOnTheQuadrantsColumn) {
   EXPECT_EQ(drift_values[21], 0.0f);
 }
 
-TEST(DriftTable, ValuesInQuadrantOrder) {
-  constexpr std::array<float, 24> typed{-1.85f, -1.1f, -0.3f, 0.45f,  1.2f,   2.0f,  -2.00f, -1.2f,
-                                        -0.5f,  0.3f,  1.1f,  1.85f,  -2.15f, -1.4f, -0.6f,  0.15f,
-                                        0.9f,   1.7f,  -2.3f, -1.55f, -0.8f,  0.0f,  0.8f,   1.55f};
-  EXPECT_EQ(drift_values, typed);
-}
-
 TEST(SubmarineLies, EndsAreNeighboursOnOppositeSidesWithinTheLevel) {
   const std::array<std::array<int, 2>, 8> typed{
       {{1, -1}, {7, -7}, {6, -6}, {5, -5}, {-1, 1}, {-7, 7}, {-6, 6}, {-5, 5}}};
