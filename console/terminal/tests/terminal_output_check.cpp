@@ -17,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -105,12 +106,20 @@ pid_t start(const std::string& program, const PtyTerminal& pty, const ScratchFol
                                  folder.path());
 }
 
-bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
-  for (int i = 0; i < 1000; ++i) {
-    if (pty.output().find("\x1b[?1049h", from) != std::string::npos) return true;
+// Waits until the program has written `text` after byte `from` of the output: the screen that
+// shows it has been drawn.
+bool wait_for_text(PtyTerminal& pty, std::string_view text, std::size_t from) {
+  const auto end = std::chrono::steady_clock::now() + PtyTerminal::patience;
+  while (pty.output().find(text, from) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(10ms);
   }
-  return false;
+  return true;
+}
+
+// The alternate screen: the program has taken the terminal.
+bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
+  return wait_for_text(pty, "\x1b[?1049h", from);
 }
 
 }  // namespace
@@ -166,10 +175,21 @@ int main(int argc, char** argv) {
         break;
       }
       if (viewer) {
-        // The hostile file first, before the random keys fill the prompt.
-        std::this_thread::sleep_for(300ms);
+        // The hostile file first, before the random keys fill the prompt: once the top bar
+        // shows the free memory the prompt reads keys, and the file is shown once its bytes 1
+        // and 2 stand on the screen as their glyphs.
+        if (!wait_for_text(pty, "Mem", from)) {
+          std::printf("FAIL: the viewer did not show its prompt\n");
+          ++failures;
+          break;
+        }
+        const std::size_t before_file = pty.output().size();
         pty.type(std::string("\x1b[H\x1b[1;5F") + hostile_name + "\r");
-        std::this_thread::sleep_for(300ms);
+        if (!wait_for_text(pty, "\u263a\u263b", before_file)) {
+          std::printf("FAIL: the viewer did not show %s\n", hostile_name);
+          ++failures;
+          break;
+        }
       }
     }
     // The viewer is now and then given the hostile file to show: Home and Ctrl+End empty its
