@@ -10,7 +10,7 @@
 
 #include "console/audio.h"
 #include "console/internal/music.h"
-#include "square_synth.h"
+#include "console/internal/square_synth.h"
 
 namespace {
 
