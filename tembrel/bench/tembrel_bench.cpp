@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -377,16 +378,22 @@ void byte_figures(bool monochrome) {
 }  // namespace
 
 int main() {
-  std::printf("Idle processor time of the game's thread (terminal host in this process)\n");
-  idle_figures();
-  std::printf("Idle processor time of the whole program (the real binary in tmux)\n");
-  process_idle_figures();
-  std::printf(
-      "Pacing (terminal host, real clock; a sweep is 16 steps, row 23 up to 16 and down to 24)\n");
-  for (const char* difficulty : {"0", "10", "60"}) pacing_figures(false, difficulty);
-  for (const char* difficulty : {"0", "10", "60"}) pacing_figures(true, difficulty);
-  std::printf("Bytes written to the terminal (xterm-256color) per ball step\n");
-  byte_figures(false);
-  byte_figures(true);
-  return 0;
+  try {
+    std::printf("Idle processor time of the game's thread (terminal host in this process)\n");
+    idle_figures();
+    std::printf("Idle processor time of the whole program (the real binary in tmux)\n");
+    process_idle_figures();
+    std::printf(
+        "Pacing (terminal host, real clock; a sweep is 16 steps, row 23 up to 16 and down to "
+        "24)\n");
+    for (const char* difficulty : {"0", "10", "60"}) pacing_figures(false, difficulty);
+    for (const char* difficulty : {"0", "10", "60"}) pacing_figures(true, difficulty);
+    std::printf("Bytes written to the terminal (xterm-256color) per ball step\n");
+    byte_figures(false);
+    byte_figures(true);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tembrel_bench: %s\n", error.what());
+    return 1;
+  }
 }

@@ -538,6 +538,8 @@ void TerminalHost::show_cursor_shape(CursorShape shape) {
   std::string sequence = cursor_reset_;
   if (shape != CursorShape::standard) {
     const char* set = tigetstr("Ss");
+    // tigetstr's "not a string capability" is the pointer -1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (set == nullptr || set == reinterpret_cast<const char*>(-1)) return;
     // DECSCUSR: 2 a steady block, 4 a steady underline.
     const char* shaped = tiparm(set, shape == CursorShape::block ? 2 : 4);

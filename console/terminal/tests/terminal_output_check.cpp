@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -122,9 +123,9 @@ bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
   return wait_for_text(pty, "\x1b[?1049h", from);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The check itself; main reports an exception (a pseudo-terminal that cannot be opened) as a
+// failure.
+int check(int argc, char** argv) {
   std::string program;
   bool viewer = false;
   bool ascii = false;
@@ -251,4 +252,15 @@ int main(int argc, char** argv) {
   for (const auto& [kind, count] : check.counts) std::printf(" %s %zu,", kind.c_str(), count);
   std::printf("\n%s\n", failures == 0 ? "every byte is on the allow-list" : "FAILED");
   return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return check(argc, argv);
+  } catch (const std::exception& error) {
+    std::printf("FAIL: %s\n", error.what());
+    return 1;
+  }
 }
