@@ -67,6 +67,7 @@ struct Run {
 };
 
 constexpr const char* hostile_name = "hostile.txt";
+constexpr const char* marker = "The hostile file";
 
 // A scratch folder with the file of hostile bytes, removed at the end.
 class ScratchFolder {
@@ -76,13 +77,20 @@ class ScratchFolder {
             ("console-output-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path_);
     std::ofstream file(path_ / hostile_name, std::ios::binary);
+    // A plain first line shows that the file is on the screen. Ctrl+Z ends a text file, so
+    // it comes last, after the sequences and every other byte value.
+    file << marker << "\r\n";
     for (int round = 0; round < 4; ++round) {
-      for (int b = 0; b < 256; ++b) file.put(static_cast<char>(b));
-      file << "\r\n\x1b]0;title\x07\x1b]52;c;QUJD\x1b\\\x1bP$q m\x1b\\\x1b[6n\x1b[c\x1b[14t"
+      file << "\x1b]0;title\x07\x1b]52;c;QUJD\x1b\\\x1bP$q m\x1b\\\x1b[6n\x1b[c\x1b[14t"
            << "\x9b"
               "6n\xc2\x9b"
               "c\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\\t\ttabs\r\n";
+      for (int b = 0; b < 256; ++b) {
+        if (b != 0x1A) file.put(static_cast<char>(b));
+      }
+      file << "\r\n";
     }
+    file.put(0x1A);
   }
   ~ScratchFolder() { std::filesystem::remove_all(path_); }
   ScratchFolder(const ScratchFolder&) = delete;
@@ -177,8 +185,8 @@ int check(int argc, char** argv) {
       }
       if (viewer) {
         // The hostile file first, before the random keys fill the prompt: once the top bar
-        // shows the free memory the prompt reads keys, and the file is shown once its bytes 1
-        // and 2 stand on the screen as their glyphs.
+        // shows the free memory the prompt reads keys, and the file is shown once its first
+        // line stands on the screen.
         if (!wait_for_text(pty, "Mem", from)) {
           std::printf("FAIL: the viewer did not show its prompt\n");
           ++failures;
@@ -186,7 +194,7 @@ int check(int argc, char** argv) {
         }
         const std::size_t before_file = pty.output().size();
         pty.type(std::string("\x1b[H\x1b[1;5F") + hostile_name + "\r");
-        if (!wait_for_text(pty, "\u263a\u263b", before_file)) {
+        if (!wait_for_text(pty, marker, before_file)) {
           std::printf("FAIL: the viewer did not show %s\n", hostile_name);
           ++failures;
           break;
