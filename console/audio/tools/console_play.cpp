@@ -197,7 +197,8 @@ constexpr console::CommandLineHelp help{
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Only an allocation failure can leave it; the run-time's report of it is the end wanted.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::variant<int, console::CommandLine> read = console::read_command_line(argc, argv, help);
   if (const int* status = std::get_if<int>(&read)) return *status;
   const std::optional<std::string> wav = std::get<console::CommandLine>(read).last("wav");
