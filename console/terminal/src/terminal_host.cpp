@@ -271,7 +271,7 @@ short TerminalHost::pair_of(std::uint8_t attribute) const {
       return 0;
     case ColourMode::sixteen:
     case ColourMode::palette_256:
-      return fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : static_cast<short>(1 + fg + 16 * bg);
+      return static_cast<short>(fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : 1 + fg + 16 * bg);
     case ColourMode::eight:
       break;
   }
