@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/internal/terminal_host.h"
 #include "console/run.h"
 #include "console/utf8.h"
-#include "terminal_host.h"
 
 namespace replay {
 

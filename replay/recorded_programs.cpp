@@ -1,6 +1,6 @@
 #include "recorded_programs.h"
 
-#include "draveno/keno.h"
+#include "draveno/draveno.h"
 #include "kestrum/kestrum.h"
 #include "lorrin/lorrin.h"
 #include "pozzly/pozzly.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "music.h"
+#include "console/internal/music.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "virtual_sound.h"
+#include "console/internal/virtual_sound.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "virtual_sound.h"
+#include "console/internal/virtual_sound.h"
 
 namespace console {
 

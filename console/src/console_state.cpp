@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "failure.h"
+#include "console/internal/failure.h"
 #include "run_control.h"
 
 namespace console {

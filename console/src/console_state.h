@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "console/host.h"
+#include "console/internal/music.h"
 #include "console/keyboard.h"
 #include "console/run.h"
 #include "console/screen.h"
 
 namespace console {
-
-enum class Articulation { normal, legato, staccato };
-
-// Music settings and their start values (restart_program sets them back).
-struct MusicSettings {
-  int tempo = 120;
-  int length = 4;
-  int octave = 4;
-  Articulation articulation = Articulation::normal;
-  bool background = false;
-};
 
 struct FunctionKeyState {
   FunctionKeyHandler handler;

@@ -1,4 +1,4 @@
-#include "failure.h"
+#include "console/internal/failure.h"
 
 namespace console {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/internal/failure.h"
 #include "console_state.h"
-#include "failure.h"
 #include "run_control.h"
 
 namespace console {
@@ -116,6 +116,13 @@ void disable_function_key(int key) {
   f.enabled = false;
   f.held = false;
   f.pending = false;
+}
+
+void swallow_function_keys() {
+  for (int key = 1; key <= 9; ++key) {
+    on_function_key(key, [] {});
+    enable_function_key(key);
+  }
 }
 
 // Only delivers: a program's wait loops sleep in the read_key or timer_seconds they also call,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -47,8 +48,8 @@ std::string read_line() {
     const std::string key = wait_key();
     if (key.size() != 1) continue;  // extended keys do not edit the line
     const auto code = static_cast<std::uint8_t>(key[0]);
-    if (code == 13) break;
-    if (code == 8) {
+    if (code == key_code::enter) break;
+    if (code == key_code::backspace) {
       if (!line.empty()) {
         line.pop_back();
         erase_echo(echoes.back());
@@ -56,7 +57,7 @@ std::string read_line() {
       }
       continue;
     }
-    if (code == 27) {  // Esc abandons what was typed so far
+    if (code == key_code::esc) {  // Esc abandons what was typed so far
       while (!line.empty()) {
         line.pop_back();
         erase_echo(echoes.back());

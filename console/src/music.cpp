@@ -1,4 +1,4 @@
-#include "music.h"
+#include "console/internal/music.h"
 
 #include <optional>
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "console/format.h"
+#include "console/internal/failure.h"
 #include "console/screen.h"
 #include "console_state.h"
-#include "failure.h"
 #include "output_internal.h"
 
 namespace console {
@@ -199,6 +199,11 @@ void print_text(std::string_view text, End end) {
   note_activity();
   print_item(text);
   finish(end);
+}
+
+void print_at(int row, int column, std::string_view text, End end) {
+  locate(row, column);
+  print_text(text, end);
 }
 
 void print_number(float value, End end) {

@@ -1,8 +1,8 @@
 // Running a program: its entry again after every restart, until it ends.
 #include "console/run.h"
 
+#include "console/internal/failure.h"
 #include "console_state.h"
-#include "failure.h"
 #include "run_control.h"
 
 namespace console {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "console/internal/failure.h"
+#include "console/internal/music.h"
 #include "console/whole_number.h"
 #include "console_state.h"
-#include "failure.h"
-#include "music.h"
 
 namespace console {
 

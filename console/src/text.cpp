@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/format.h"
-#include "failure.h"
+#include "console/internal/failure.h"
 
 namespace console {
 

@@ -284,8 +284,13 @@ TEST(ConsoleFormatTool, ReadAndWriteErrorsFailWithTheReason) {
     if (const auto at = redirections.find("IN"); at != std::string::npos) {
       redirections.replace(at, 2, in_path);
     }
-    const std::string command =
-        std::string("'") + CONSOLE_FORMAT_PATH + "' " + redirections + " 2> '" + err_path + "'";
+    const std::string command = std::string("'")
+                                    .append(CONSOLE_FORMAT_PATH)
+                                    .append("' ")
+                                    .append(redirections)
+                                    .append(" 2> '")
+                                    .append(err_path)
+                                    .append("'");
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);

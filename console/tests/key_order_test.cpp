@@ -30,7 +30,7 @@ void offer_f10() {
 // A game's yes/no question as the games poll it: read_key and check_events until Y or N.
 std::string game_yes_no() {
   for (;;) {
-    const std::string key = read_key();
+    std::string key = read_key();
     if (key == "Y" || key == "y" || key == "N" || key == "n") return key;
     check_events();
   }

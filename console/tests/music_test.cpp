@@ -1,5 +1,5 @@
 // The music-string parser: notation, timing and every string the programs play.
-#include "music.h"
+#include "console/internal/music.h"
 
 #include <gtest/gtest.h>
 

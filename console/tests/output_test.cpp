@@ -418,7 +418,8 @@ TEST(Output, DisplayKindComesFromTheHost) {
     SCOPED_TRACE(adapter);
     HeadlessHost host;
     host.set_adapter(adapter);
-    run_ended(host, [&] {
+    // Copies: a lambda may not capture structured bindings in C++20 (clang says so).
+    run_ended(host, [adapter = adapter, mono = mono] {
       EXPECT_EQ(display_adapter_type(), adapter);
       EXPECT_EQ(display_is_monochrome(), mono);
     });

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "failure.h"
+#include "console/internal/failure.h"
 
 namespace console {
 namespace {

@@ -21,10 +21,10 @@
 
 #include "console/command_line.h"
 #include "console/format.h"
+#include "console/internal/failure.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/utf8.h"
-#include "failure.h"
 
 namespace {
 

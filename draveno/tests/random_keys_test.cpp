@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/random_keys.h"
-#include "draveno/keno.h"
+#include "draveno/draveno.h"
 
 TEST(DravenoRandomKeys, KeepsAnsweringUnderRandomKeys) {
   console::testing::expect_survives_random_keys("draveno", draveno::run);

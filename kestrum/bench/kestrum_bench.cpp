@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <mutex>
 #include <numeric>
@@ -28,13 +26,14 @@
 
 #include "console/forwarding_host.h"
 #include "console/headless.h"
+#include "console/internal/terminal_host.h"
 #include "console/keyboard.h"
+#include "console/process_figures.h"
 #include "console/pty_terminal.h"
 #include "console/screen.h"
 #include "console/tmux_session.h"
 #include "depth_charge_game.h"
 #include "drift_table.h"
-#include "terminal_host.h"
 
 namespace {
 
@@ -325,30 +324,16 @@ void pacing_figures() {
 
 // --- Idle processor time -----------------------------------------------------------------------
 
-// Processor time of every thread of the process (the program's and the sound player's).
-long long process_run_ns(int pid) {
-  long long total = 0;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    long long run_ns = 0;
-    if (schedstat >> run_ns) total += run_ns;
-  }
-  return total;
-}
-
 void print_cpu(const char* what, int pid, std::chrono::milliseconds settle = 500ms,
                std::chrono::milliseconds window = 3s) {
   std::this_thread::sleep_for(settle);
-  const long long before = process_run_ns(pid);
-  const auto start = Clock::now();
-  std::this_thread::sleep_for(window);
-  const long long after = process_run_ns(pid);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("  %-36s %.3f %% of one core (%.1f ms over %.1f s)\n", what,
-              100.0 * static_cast<double>(after - before) / 1e9 / seconds,
-              static_cast<double>(after - before) / 1e6, seconds);
+  const auto load = console::testing::process_load(pid, window);
+  if (!load) {
+    std::printf("  %-36s (the program has ended)\n", what);
+    return;
+  }
+  std::printf("  %-36s %.3f %% of one core (%.1f ms over %.1f s)\n", what, load->percent_of_core,
+              load->run_ms, load->seconds);
 }
 
 // Waits until the pane shows one of `texts`: its index, or -1 once `limit` has passed.

@@ -9,8 +9,8 @@
 #include "console/sound.h"
 #include "console/text.h"
 #include "depth_charge_game.h"
+#include "rounding.h"
 #include "tunes.h"
-#include "whole_number.h"
 
 namespace kestrum {
 
@@ -128,8 +128,10 @@ void throw_charge(const DepthChargeGame& game) {
 
   // The fall, one row a step, from row 8 to the target cell's row.
   const float last_y = y;
-  const float bottom = static_cast<float>(2 * level + game.target_cell / 6) +
-                       (last_y - static_cast<float>(level)) + 2.0f;
+  // The quadrant row is the whole quotient of the cell by 6.
+  const float bottom =
+      static_cast<float>(2 * level + game.target_cell / 6) +  // NOLINT(bugprone-integer-division)
+      (last_y - static_cast<float>(level)) + 2.0f;
   for (float v = last_y + 2.0f; v <= bottom; v += 1.0f) {
     const SavedCell saved = cover_cell(round_half_even(v), round_half_even(x), sinking_charge);
     console::pause_steps(fall_pause);

@@ -7,8 +7,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "depth_charge_game.h"
+#include "rounding.h"
 #include "submarine_lies.h"
-#include "whole_number.h"
 
 namespace kestrum {
 

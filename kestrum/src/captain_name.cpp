@@ -1,6 +1,7 @@
 // The name question, the title screen and the instructions.
 #include <string>
 
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -14,8 +15,6 @@ namespace {
 using console::End;
 
 constexpr int full_block = 219;
-constexpr int enter_code = 13;
-constexpr int backspace_code = 8;
 constexpr int cursor_left_code = 29;
 
 void draw_block_border() {
@@ -64,8 +63,8 @@ std::string read_name() {
     const std::string key = console::read_key();
     if (key.empty()) continue;
     const bool extended = key.size() == 2;
-    if (key == std::string(1, enter_code)) break;
-    if (key == std::string(1, backspace_code) ||
+    if (key == std::string(1, console::key_code::enter)) break;
+    if (key == std::string(1, console::key_code::backspace) ||
         (extended && key[1] == static_cast<char>(console::scan::left))) {
       // Nothing to erase: the cursor stays where it is.
       if (typed_name.empty()) continue;

@@ -8,17 +8,11 @@
 #include "depth_charge_game.h"
 #include "drift_table.h"
 #include "kestrum/kestrum.h"
-#include "whole_number.h"
+#include "rounding.h"
 
 namespace kestrum {
 
 namespace {
-
-// F1-F9 are trapped with handlers that do nothing, so they never reach the game's key reads.
-void swallow_function_keys() {
-  for (int key = 1; key <= 9; ++key) console::on_function_key(key, [] {});
-  for (int key = 1; key <= 9; ++key) console::enable_function_key(key);
-}
 
 console::LeaveGameRegistration use_depth_charge_leave_values() {
   console::LeaveGameValues values;
@@ -64,7 +58,7 @@ void run_depth_charge_game() {
   console::hide_key_labels();
   console::locate({}, {}, 0);  // the cursor stays hidden for the whole program
 
-  swallow_function_keys();
+  console::swallow_function_keys();
   // F10 is registered now and enabled by the hint of the first destroyer screen; until then it
   // is an ordinary key.
   console::on_function_key(10, console::confirm_leave_game);

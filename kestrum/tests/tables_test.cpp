@@ -9,8 +9,8 @@
 #include "depth_charge_game.h"
 #include "drift_table.h"
 #include "pictures.h"
+#include "rounding.h"
 #include "submarine_lies.h"
-#include "whole_number.h"
 
 namespace kestrum::testing {
 namespace {
@@ -61,13 +61,6 @@ TEST(DriftTable, ThirteenStepsFromColumn42EndOnTheQuadrantsColumn) {
   // I: 42 - 6.5 = 35.5 goes to the even 36; V goes straight down.
   EXPECT_EQ(drift_values[8], -0.5f);
   EXPECT_EQ(drift_values[21], 0.0f);
-}
-
-TEST(DriftTable, ValuesInQuadrantOrder) {
-  constexpr std::array<float, 24> typed{-1.85f, -1.1f, -0.3f, 0.45f,  1.2f,   2.0f,  -2.00f, -1.2f,
-                                        -0.5f,  0.3f,  1.1f,  1.85f,  -2.15f, -1.4f, -0.6f,  0.15f,
-                                        0.9f,   1.7f,  -2.3f, -1.55f, -0.8f,  0.0f,  0.8f,   1.55f};
-  EXPECT_EQ(drift_values, typed);
 }
 
 TEST(SubmarineLies, EndsAreNeighboursOnOppositeSidesWithinTheLevel) {

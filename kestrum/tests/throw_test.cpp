@@ -156,6 +156,44 @@ TEST(Throw, EveryPausedPositionIsShownAndThePausesSetThePace) {
   }
 }
 
+// A throw at each quadrant of level 1, worked out by hand from the drift values as the rules
+// list them: the charge falls in column 42 + 13 x drift (rounded, halves to even), and the throw
+// lasts 14 arc positions of 20 x drift counts each (none for a drift of 0 or less) and one fall
+// row of 200 counts for each row from 8 down to the target's (9 + the quadrant row). A count is
+// half a millisecond.
+TEST(Throw, EveryQuadrantsDriftSetsItsColumnAndItsPace) {
+  struct QuadrantCase {
+    char quadrant;
+    int fall_column;
+    long elapsed_ms;
+  };
+  const QuadrantCase cases[] = {
+      {'A', 18, 200}, {'B', 28, 200}, {'C', 38, 200}, {'D', 48, 263}, {'E', 58, 368},
+      {'F', 68, 480}, {'G', 16, 300}, {'H', 26, 300}, {'I', 36, 300}, {'J', 46, 342},
+      {'K', 56, 454}, {'L', 66, 559}, {'M', 14, 400}, {'N', 24, 400}, {'O', 34, 400},
+      {'P', 44, 421}, {'Q', 54, 526}, {'R', 64, 638}, {'S', 12, 500}, {'T', 22, 500},
+      {'U', 32, 500}, {'V', 42, 500}, {'W', 52, 612}, {'X', 62, 717},
+  };
+  for (const QuadrantCase& c : cases) {
+    SCOPED_TRACE(c.quadrant);
+    console::HeadlessHost inner;
+    FrameHost frames(inner);
+    const StepRun step = run_step(frames, nullptr, [&c](DepthChargeGame& game) {
+      aim(game, c.quadrant - 'A');
+      throw_charge(game);
+    });
+    ASSERT_EQ(step.result.outcome, console::RunOutcome::ended);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(inner.elapsed()).count(),
+              c.elapsed_ms);
+    std::vector<Position> fall;
+    for (const Screen& frame : frames.frames) {
+      for (const Position& p : glyphs_on(frame, sinking_glyph)) fall.push_back(p);
+    }
+    ASSERT_FALSE(fall.empty());
+    for (const Position& p : fall) EXPECT_EQ(p.second, c.fall_column);
+  }
+}
+
 TEST(Throw, AtQuadrantVGoesStraightUpAndDownColumn42) {
   console::HeadlessHost inner;
   FrameHost frames(inner);

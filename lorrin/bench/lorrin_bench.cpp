@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/process_figures.h"
 #include "console/pty_terminal.h"
 
 namespace {
@@ -114,14 +115,6 @@ class Program {
   std::size_t already_ = 0;
 };
 
-// Processor time of a process in nanoseconds, by the scheduler's count.
-long long run_ns(int pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = -1;
-  schedstat >> ns;
-  return ns;
-}
-
 struct Figures {
   Figure open;
   Figure down;
@@ -142,13 +135,8 @@ Figures measure_viewer(const std::filesystem::path& directory, const std::string
   figures.page_down = program.press("\x1b[6~");
   figures.right = program.press(program.cursor_key('C'));
   if (idle) {
-    const long long before = run_ns(program.pid());
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(5s);
-    const long long after = run_ns(program.pid());
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (before >= 0 && after >= 0) {
-      figures.idle_percent = 100.0 * static_cast<double>(after - before) / 1e9 / seconds;
+    if (const auto load = console::testing::process_load(program.pid(), 5s)) {
+      figures.idle_percent = load->percent_of_core;
     }
   }
   (void)program.press("\x1b");

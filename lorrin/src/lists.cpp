@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "console/key_codes.h"
 #include "console/text.h"
 #include "lorrin/services/machine_data.h"
 #include "lorrin/services/screen_services.h"
@@ -15,8 +16,6 @@ namespace lorrin {
 
 namespace {
 
-constexpr int enter_code = 13;
-constexpr int esc_code = 27;
 constexpr int yes_code = 89;
 constexpr int no_code = 78;
 constexpr int redisplay = 3;
@@ -117,12 +116,12 @@ Step pick_file(ViewerState& state) {
                  list_rows, list_columns, 0, list_top, list_left);
   clear_area(field_row, field_column, field_row, field_width, state.palette.panel_fill);
   const ListEntry& chosen = list[static_cast<std::size_t>(count)];
-  if (key == enter_code) {
+  if (key == console::key_code::enter) {
     state.file_name = squeeze_blanks(chosen.text);
     state.picked_real_name = chosen.real_name;
   }
   erase_count(state, text);
-  if (key == enter_code) return Step::load;
+  if (key == console::key_code::enter) return Step::load;
 
   erase_list_area(state);
   state.spec_kept = 0;
@@ -178,7 +177,7 @@ std::optional<Choice> confirm_choice(ViewerState& state, const DirectoryList& li
   pick_from_list(list.entries, 1, 1, count, key, state.palette.field_text,
                  state.palette.list_highlight, list_rows, list_columns, 0, list_top, list_left);
   for (;;) {
-    if (key != enter_code) {
+    if (key != console::key_code::enter) {
       erase_list_area(state);
       state.spec_kept = 0;
       erase_count(state, list.count_text);
@@ -196,11 +195,11 @@ std::optional<Choice> confirm_choice(ViewerState& state, const DirectoryList& li
       std::string answer = "Y";
       ask_yes_no(answer, change_question, answer_key, state.palette.field_text,
                  state.palette.field_text, 8, 21);
-    } while (answer_key != no_code && answer_key != enter_code && answer_key != yes_code &&
-             answer_key != esc_code);
+    } while (answer_key != no_code && answer_key != console::key_code::enter &&
+             answer_key != yes_code && answer_key != console::key_code::esc);
 
     restore_screen_area(1, 1, 25, 80, state.screen_buffer);
-    if (answer_key == esc_code) {
+    if (answer_key == console::key_code::esc) {
       // The count text on the status bar is left standing.
       erase_list_area(state);
       state.spec_kept = 0;

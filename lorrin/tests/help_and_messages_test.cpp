@@ -44,12 +44,10 @@ TEST_F(HelpAndMessages, TheHelpScreenClosesOnlyOnEsc) {
 
   EXPECT_TRUE(matches_golden(help, LORRIN_GOLDEN_DIR "/help_screen.txt"));
   EXPECT_TRUE(text_at(help, 1, 3, "F1=Help"));
-  EXPECT_TRUE(attribute_at(help, 1, 3, 7, 0x4F));  // help_marker
   EXPECT_TRUE(text_at(help, 1, 49, "Version 2.0"));
   EXPECT_TRUE(text_at(help, 3, 35, "Help Screen"));
   EXPECT_TRUE(text_at(help, 4, 14, "Help            F1               Next   ENTER or PGDN"));
   EXPECT_TRUE(text_at(help, 8, 14, "Last page       END          Move sideways L+R ARROWS"));
-  EXPECT_TRUE(attribute_at(help, 4, 14, 53, 0x70));  // label_text
   EXPECT_EQ(still, help);
   // The screen as before F1, and the typed name offered in lower case.
   EXPECT_TRUE(text_at(prompt, 1, 3, "F1=Help"));

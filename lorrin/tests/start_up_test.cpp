@@ -27,17 +27,6 @@ TEST_F(StartUp, MainScreenOnAColourAdapter) {
   EXPECT_TRUE(text_at(main, 1, 3, "F1=Help"));
   EXPECT_TRUE(text_at(main, 1, 70, "64726Mem"));
   EXPECT_TRUE(text_at(main, 4, 15, "*.*"));
-  // Roles of the colour set, typed from the palette's table.
-  EXPECT_TRUE(attribute_at(main, 1, 1, 2, 0x33));    // bar_fill
-  EXPECT_TRUE(attribute_at(main, 1, 3, 3, 0x30));    // bar_text "F1="
-  EXPECT_TRUE(attribute_at(main, 1, 6, 1, 0x34));    // bar_hotkey "H"
-  EXPECT_TRUE(attribute_at(main, 1, 70, 8, 0x30));   // the free bytes
-  EXPECT_TRUE(attribute_at(main, 2, 1, 80, 0x70));   // frame
-  EXPECT_TRUE(attribute_at(main, 4, 3, 5, 0x70));    // label_text "File "
-  EXPECT_TRUE(attribute_at(main, 4, 8, 1, 0x74));    // label_hotkey "N"
-  EXPECT_TRUE(attribute_at(main, 4, 15, 63, 0x71));  // field_text
-  EXPECT_TRUE(attribute_at(main, 10, 6, 70, 0x77));  // panel_fill
-  EXPECT_TRUE(attribute_at(main, 22, 8, 1, 0x74));   // the title's initial
   EXPECT_TRUE(attribute_at(main, 22, 9, 5, 0x70));
 }
 

@@ -131,7 +131,7 @@ TEST_F(View, LinesAreReadByTheirRules) {
       // Dropped before the line ends are looked at: as if it were not there.
       {"CR NUL LF is one line end", std::string("a\r\0\nb\r\n", 7), {"a", "b", ""}},
       {"LF NUL CR: the CR after a stray line feed stays",
-       std::string("a\n\0\rb\r\nc", 9),
+       std::string("a\n\0\rb\r\nc", 8),
        {"a◙♪b", "c", ""}},
       {"CR NUL NUL LF", std::string("a\r\0\0\nb", 6), {"a", "b", ""}},
       {"code 26 ends the file", "one\r\ntwo\x1a three\r\n", {"one", "two", ""}},

@@ -17,9 +17,9 @@ void show_final_statement(OilGame& game) {
   draw_statement_frame(15, 50);
 
   console::set_colour(3, 0);
-  print_at(2, 26, "***** FINAL  STATEMENT *****");
-  print_at(3, 16, console::repeat_char(48, 205));
-  print_at(4, 17, "Well #     1st Year  Earnings         Reserves");
+  console::print_at(2, 26, "***** FINAL  STATEMENT *****", console::End::newline);
+  console::print_at(3, 16, console::repeat_char(48, 205), console::End::newline);
+  console::print_at(4, 17, "Well #     1st Year  Earnings         Reserves", console::End::newline);
 
   float total_reserves = 0;
   for (int well_number = 1; well_number <= well_slots; ++well_number) {
@@ -47,8 +47,8 @@ void show_final_statement(OilGame& game) {
     const float feet = std::floor(game.cash / cost_per_foot);
     console::print_number(feet);
     console::print_text("Feet.", console::End::newline);
-    print_at(19, 23, "You Have 30 Days To Repay Your Loan");
-    print_at(20, 23, "Personal Checks Are Not Accepted !!");
+    console::print_at(19, 23, "You Have 30 Days To Repay Your Loan", console::End::newline);
+    console::print_at(20, 23, "Personal Checks Are Not Accepted !!", console::End::newline);
   }
 }
 

@@ -26,21 +26,21 @@ void show_income_statement(OilGame& game) {
   console::clear_screen();
   draw_statement_frame(20, 40);
 
-  print_at(2, 26, "***** INCOME STATEMENT *****");
-  print_at(3, 21, console::repeat_char(38, 205));
+  console::print_at(2, 26, "***** INCOME STATEMENT *****", console::End::newline);
+  console::print_at(3, 21, console::repeat_char(38, 205), console::End::newline);
   console::locate(4, 22);
   console::set_colour(15, 0);
   console::print_text("Well #");
   console::print_number(game.well_count, console::End::newline);
 
   console::set_colour(1, 0);
-  print_at(5, 38, "Costs");
+  console::print_at(5, 38, "Costs", console::End::newline);
 
   console::set_colour(3, 0);
-  print_at(6, 25, "Drilling");
-  print_at(7, 25, "Fracture");
+  console::print_at(6, 25, "Drilling", console::End::newline);
+  console::print_at(7, 25, "Fracture", console::End::newline);
   console::set_colour(1, 0);
-  print_at(8, 25, "1 YR. OPER.             ");
+  console::print_at(8, 25, "1 YR. OPER.             ", console::End::newline);
 
   const float total_cost = well.operating_cost + well.fracture_cost + well.drill_cost;
   console::set_colour(3, 0);
@@ -50,15 +50,15 @@ void show_income_statement(OilGame& game) {
   print_money_at(8, 40, well.operating_cost);
 
   console::set_colour(15, 0);
-  print_at(9, 25, "Total Cost");
+  console::print_at(9, 25, "Total Cost", console::End::newline);
   print_money_at(9, 40, total_cost);
 
   console::set_colour(1, 0);
-  print_at(11, 34, "Gross Income");
+  console::print_at(11, 34, "Gross Income", console::End::newline);
   console::set_colour(3, 0);
-  print_at(12, 25, "Oil");
+  console::print_at(12, 25, "Oil", console::End::newline);
   console::set_colour(1, 0);
-  print_at(13, 25, "Gas                  ");
+  console::print_at(13, 25, "Gas                  ", console::End::newline);
 
   const float oil_income = well.oil_per_day * oil_price_per_barrel_year;
   const float gas_income = well.gas_per_day * gas_price_per_cubic_foot_year;
@@ -73,20 +73,20 @@ void show_income_statement(OilGame& game) {
   print_money_at(12, 40, oil_income);
 
   console::set_colour(15, 0);
-  print_at(14, 25, "Total Income");
+  console::print_at(14, 25, "Total Income", console::End::newline);
   print_money_at(14, 40, total_income);
 
   console::set_colour(1, 0);
-  print_at(15, 25, "Cost          -");
+  console::print_at(15, 25, "Cost          -", console::End::newline);
   const float net_profit = total_income - total_cost;
   print_money_at(15, 40, total_cost);
 
   console::set_colour(15, 0);
-  print_at(16, 25, "Net Profit");
+  console::print_at(16, 25, "Net Profit", console::End::newline);
   print_money_at(16, 40, net_profit);
 
   console::set_colour(3, 0);
-  print_at(18, 25, "Estimated Reserves In Ground");
+  console::print_at(18, 25, "Estimated Reserves In Ground", console::End::newline);
 
   game.cash = game.cash + net_profit;
   game.well_earnings[slot] = net_profit;
@@ -99,7 +99,7 @@ void show_income_statement(OilGame& game) {
   for (std::size_t well_number = 1; well_number <= slot; ++well_number) {
     reserves_so_far = reserves_so_far + game.well_reserves[well_number];
   }
-  print_at(21, 25, "Total Reserves So Far ");
+  console::print_at(21, 25, "Total Reserves So Far ", console::End::newline);
   console::set_colour(15, 0);
   print_money_at(22, 40, reserves_so_far);
   console::set_colour(3, 0);

@@ -73,8 +73,7 @@ void wait_for_any_key();
 void pause();
 
 // Drawing steps of several screens.
-void print_at(int row, int column, std::string_view text);  // the text, then a newline
-void blank_line(int row);                                   // 79 blanks from column 1
+void blank_line(int row);  // 79 blanks from column 1
 // The shaded frame of the statements: rows 1 and 23 across `width` columns from `left_column`,
 // rows 2-22 at its two edge columns, in the current colour.
 void draw_statement_frame(int left_column, int width);

@@ -10,14 +10,6 @@ namespace pozzly {
 
 namespace {
 
-// F1-F9 are trapped with handlers that do nothing, so they never reach the game's key reads.
-void swallow_function_keys() {
-  for (int key = 1; key <= 9; ++key) {
-    console::on_function_key(key, [] {});
-    console::enable_function_key(key);
-  }
-}
-
 console::LeaveGameRegistration use_oil_game_leave_values(OilGame& game) {
   console::LeaveGameValues values;
   values.clear_blanks = 79;
@@ -61,7 +53,7 @@ void run_oil_game() {
   OilGame game;
 
   console::clear_screen();
-  swallow_function_keys();
+  console::swallow_function_keys();
   // F10 is registered now but enabled only with the hint under the first map.
   console::on_function_key(10, console::confirm_leave_game);
 

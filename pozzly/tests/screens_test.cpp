@@ -1,4 +1,4 @@
-// Every screen of the game against its golden file, and the colours of each.
+// Every screen of the game against its golden file (text and colours).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,6 @@
 namespace pozzly::testing {
 namespace {
 
-using console::testing::attribute_at;
 using console::testing::matches_golden;
 using console::testing::text_at;
 
@@ -46,50 +45,27 @@ TEST(Screens, Title) {
   const Replay title = replay(7, {});
   ASSERT_EQ(stage_of(title.screen), Stage::title);
   EXPECT_TRUE(matches_golden(title.screen, golden("title.txt")));
-  EXPECT_TRUE(attribute_at(title.screen, 1, 1, 80, 3));
-  EXPECT_TRUE(attribute_at(title.screen, 23, 1, 80, 3));
-  EXPECT_TRUE(attribute_at(title.screen, 12, 80, 1, 3));
-  EXPECT_TRUE(attribute_at(title.screen, 3, 24, 31, 15));
-  EXPECT_TRUE(attribute_at(title.screen, 12, 23, 34, 15));
 }
 
 TEST(Screens, Instructions) {
   const Replay instructions = replay(7, {"Y"});
   ASSERT_EQ(stage_of(instructions.screen), Stage::instructions);
   EXPECT_TRUE(matches_golden(instructions.screen, golden("instructions.txt")));
-  // Row 12 covers the question; the instructions are in colour 3 and the key line in 15.
+  // Row 12 covers the question.
   EXPECT_TRUE(
       text_at(instructions.screen, 12, 15, "increases. Shallow wells are more likely to produce."));
   for (const InstructionLine& line : instruction_lines) {
     SCOPED_TRACE(line.row);
     EXPECT_TRUE(text_at(instructions.screen, line.row, 15, line.text));
-    EXPECT_TRUE(
-        attribute_at(instructions.screen, line.row, 15, static_cast<int>(line.text.size()), 3));
   }
   // Rows 13 and 22 stay as the title left them: the border only.
   EXPECT_EQ(row_text(instructions.screen, 13), row_text(instructions.screen, 22));
-  EXPECT_TRUE(attribute_at(instructions.screen, 25, 28, 26, 15));
 }
 
 TEST(Screens, CountyMap) {
   const Replay map = replay(7, {"N"});
   ASSERT_EQ(stage_of(map.screen), Stage::map);
   EXPECT_TRUE(matches_golden(map.screen, golden("map.txt")));
-  EXPECT_TRUE(attribute_at(map.screen, 1, 26, 29, 15));
-  for (int row = 2; row <= 22; ++row) {
-    SCOPED_TRACE(row);
-    EXPECT_TRUE(attribute_at(map.screen, row, 10, 1, 15));
-    EXPECT_TRUE(attribute_at(map.screen, row, 70, 1, 15));
-  }
-  EXPECT_TRUE(attribute_at(map.screen, 2, 10, 61, 15));
-  EXPECT_TRUE(attribute_at(map.screen, 23, 28, 25, 3));
-  EXPECT_TRUE(attribute_at(map.screen, 24, 28, 25, 14));
-  EXPECT_TRUE(attribute_at(map.screen, 25, 24, 33, 0x70));
-  // Labels are cyan, the empty cells keep the grid's white.
-  const Forecast f = forecast(7);
-  for (int site : open_sites(f.field)) {
-    EXPECT_TRUE(attribute_at(map.screen, 3 + 2 * (site / 10), 13 + 6 * (site % 10), 2, 3));
-  }
 }
 
 TEST(Screens, GeologyReport) {
@@ -99,13 +75,6 @@ TEST(Screens, GeologyReport) {
   EXPECT_TRUE(matches_golden(report.screen, golden("geology_report.txt")));
   EXPECT_TRUE(text_at(report.screen, 6, 30, "Potential Pay Zone :"));
   EXPECT_TRUE(text_at(report.screen, 7, 29, " 4000 To 7000 Ft. "));
-  EXPECT_TRUE(attribute_at(report.screen, 1, 28, 25, 13));
-  EXPECT_TRUE(attribute_at(report.screen, 4, 20, 41, 13));
-  EXPECT_TRUE(attribute_at(report.screen, 8, 60, 1, 13));
-  EXPECT_TRUE(attribute_at(report.screen, 6, 30, 20, 3));
-  EXPECT_TRUE(attribute_at(report.screen, 7, 29, 17, 15));
-  EXPECT_TRUE(attribute_at(report.screen, 9, 26, 30, 3));
-  EXPECT_TRUE(attribute_at(report.screen, 14, 27, 27, 15));
 }
 
 TEST(Screens, DrillingAtTheFractureQuestion) {
@@ -115,18 +84,7 @@ TEST(Screens, DrillingAtTheFractureQuestion) {
   const Replay drilling = replay(scenario.second, keys);
   ASSERT_EQ(stage_of(drilling.screen), Stage::fracture);
   EXPECT_TRUE(matches_golden(drilling.screen, golden("drilling.txt")));
-  EXPECT_TRUE(attribute_at(drilling.screen, 21, 1, 39, 3));
-  EXPECT_TRUE(attribute_at(drilling.screen, 21, 40, 1, 12));
-  EXPECT_TRUE(attribute_at(drilling.screen, 10, 35, 11, 12));
-  EXPECT_TRUE(attribute_at(drilling.screen, 1, 19, 22, 2));
-  EXPECT_TRUE(attribute_at(drilling.screen, 1, 41, 17, 15));
-  EXPECT_TRUE(attribute_at(drilling.screen, 2, 25, 23, 2));
-  EXPECT_TRUE(attribute_at(drilling.screen, 2, 48, 6, 15));
   EXPECT_TRUE(text_at(drilling.screen, 2, 25, "Cost To Drill Per Ft : $30.00"));
-  EXPECT_TRUE(attribute_at(drilling.screen, 3, 25, 12, 2));
-  EXPECT_TRUE(attribute_at(drilling.screen, 3, 37, 14, 15));
-  EXPECT_TRUE(attribute_at(drilling.screen, 23, 27, 30, 3));
-  EXPECT_TRUE(attribute_at(drilling.screen, 25, 27, 30, 3));
 }
 
 TEST(Screens, Strike) {
@@ -137,11 +95,6 @@ TEST(Screens, Strike) {
   const Replay strike = replay(scenario.second, keys);
   ASSERT_EQ(stage_of(strike.screen), Stage::strike);
   EXPECT_TRUE(matches_golden(strike.screen, golden("strike.txt")));
-  EXPECT_TRUE(attribute_at(strike.screen, 22, 27, 26, 14));
-  EXPECT_TRUE(attribute_at(strike.screen, 24, 19, 17, 3));
-  EXPECT_TRUE(attribute_at(strike.screen, 24, 36, 5, 15));
-  EXPECT_TRUE(attribute_at(strike.screen, 25, 19, 11, 15));
-  EXPECT_TRUE(attribute_at(strike.screen, 25, 30, 33, 3));
 }
 
 TEST(Screens, IncomeStatement) {
@@ -151,23 +104,6 @@ TEST(Screens, IncomeStatement) {
   const Replay income = replay(scenario.second, keys);
   ASSERT_EQ(stage_of(income.screen), Stage::income);
   EXPECT_TRUE(matches_golden(income.screen, golden("income_statement.txt")));
-  struct Colour {
-    int row;
-    int column;
-    int length;
-    int attribute;
-  };
-  for (const Colour& c : {Colour{1, 20, 40, 3},   Colour{2, 26, 28, 3},   Colour{3, 21, 38, 3},
-                          Colour{4, 22, 9, 15},   Colour{5, 38, 5, 1},    Colour{6, 25, 8, 3},
-                          Colour{6, 40, 14, 3},   Colour{7, 40, 14, 3},   Colour{8, 25, 29, 1},
-                          Colour{9, 25, 10, 15},  Colour{9, 40, 14, 15},  Colour{11, 34, 12, 1},
-                          Colour{12, 25, 29, 3},  Colour{13, 25, 29, 1},  Colour{14, 25, 12, 15},
-                          Colour{14, 40, 14, 15}, Colour{15, 25, 29, 1},  Colour{16, 25, 10, 15},
-                          Colour{16, 40, 14, 15}, Colour{18, 25, 28, 3},  Colour{19, 40, 14, 15},
-                          Colour{21, 25, 22, 3},  Colour{22, 40, 14, 15}, Colour{24, 27, 26, 14}}) {
-    EXPECT_TRUE(attribute_at(income.screen, c.row, c.column, c.length, c.attribute))
-        << "row " << c.row << " column " << c.column;
-  }
 }
 
 TEST(Screens, FinalStatementAfterRunningOutOfMoney) {
@@ -182,10 +118,6 @@ TEST(Screens, FinalStatementAfterRunningOutOfMoney) {
   const Replay final_statement = replay(7, keys);
   ASSERT_EQ(stage_of(final_statement.screen), Stage::final_statement);
   EXPECT_TRUE(matches_golden(final_statement.screen, golden("final_statement.txt")));
-  EXPECT_TRUE(attribute_at(final_statement.screen, 2, 26, 28, 3));
-  EXPECT_TRUE(attribute_at(final_statement.screen, 5, 19, 44, 3));
-  EXPECT_TRUE(attribute_at(final_statement.screen, 18, 23, 35, 15));
-  EXPECT_TRUE(attribute_at(final_statement.screen, 22, 23, 35, 15));
 }
 
 TEST(Screens, ExitScreen) {
@@ -197,23 +129,15 @@ TEST(Screens, ExitScreen) {
   const console::Screen& screen = host.screen();
   EXPECT_TRUE(matches_golden(screen, golden("exit_screen.txt")));
 
-  // The layout: every row's text, length and colour.
+  // The layout: the length of every row of text (the colours are in the golden file).
   struct Line {
     int row;
-    int column;
     int length;
-    int attribute;
   };
-  for (const Line& line :
-       {Line{1, 1, 59, 14}, Line{3, 1, 5, 7}, Line{7, 10, 63, 7}, Line{9, 1, 76, 7},
-        Line{11, 1, 47, 7}, Line{12, 1, 47, 7}, Line{13, 1, 46, 7}, Line{14, 1, 43, 7},
-        Line{16, 1, 75, 7}, Line{19, 8, 24, 14}, Line{19, 33, 44, 15}, Line{22, 1, 72, 7}}) {
-    SCOPED_TRACE(line.row);
-    EXPECT_TRUE(attribute_at(screen, line.row, line.column, line.length, line.attribute));
-    const std::string row = row_text(screen, line.row);
-    if (line.column == 1 && line.row != 3) {
-      EXPECT_EQ(static_cast<int>(row.size()), line.length);
-    }
+  for (const Line& line : {Line{1, 59}, Line{9, 76}, Line{11, 47}, Line{12, 47}, Line{13, 46},
+                           Line{14, 43}, Line{16, 75}, Line{22, 72}}) {
+    EXPECT_EQ(static_cast<int>(row_text(screen, line.row).size()), line.length)
+        << "row " << line.row;
   }
   for (int row : {2, 8, 10, 15, 17, 18, 20, 21, 23, 24, 25}) {
     EXPECT_EQ(row_text(screen, row), "") << "row " << row;
@@ -223,21 +147,16 @@ TEST(Screens, ExitScreen) {
   for (const console::AdvertHighlight& word : exit_highlights) {
     SCOPED_TRACE(word.text);
     EXPECT_TRUE(text_at(screen, word.row, word.column, word.text));
-    EXPECT_TRUE(attribute_at(screen, word.row, word.column, static_cast<int>(word.text.size()),
-                             word.foreground));
   }
-  // The highlighted words: each at its own place, of its own length and colour, whatever the
-  // copy says.
+  // The highlighted words: each at its own place and of its own length, whatever the copy says.
   struct Word {
     int row;
     int column;
     int length;
-    int colour;
   };
-  const Word words[] = {{3, 6, 4, 12},  {3, 33, 25, 15}, {4, 36, 14, 11}, {4, 51, 11, 12},
-                        {4, 63, 13, 9}, {5, 2, 15, 10},  {5, 30, 6, 13},  {5, 74, 6, 15},
-                        {6, 2, 10, 15}, {6, 26, 9, 15},  {6, 39, 13, 14}, {6, 69, 11, 15},
-                        {7, 2, 8, 15}};
+  const Word words[] = {{3, 6, 4},   {3, 33, 25}, {4, 36, 14}, {4, 51, 11}, {4, 63, 13},
+                        {5, 2, 15},  {5, 30, 6},  {5, 74, 6},  {6, 2, 10},  {6, 26, 9},
+                        {6, 39, 13}, {6, 69, 11}, {7, 2, 8}};
   ASSERT_EQ(exit_highlights.size(), std::size(words));
   for (std::size_t i = 0; i < std::size(words); ++i) {
     const Word& w = words[i];
@@ -245,12 +164,6 @@ TEST(Screens, ExitScreen) {
     EXPECT_EQ(exit_highlights[i].row, w.row);
     EXPECT_EQ(exit_highlights[i].column, w.column);
     EXPECT_EQ(static_cast<int>(exit_highlights[i].text.size()), w.length);
-    EXPECT_TRUE(attribute_at(screen, w.row, w.column, w.length, w.colour));
-    // The body line's colour on both sides of the word.
-    EXPECT_EQ(attribute_of(screen, w.row, w.column - 1), 7);
-    if (w.column + w.length <= 79) {
-      EXPECT_EQ(attribute_of(screen, w.row, w.column + w.length), 7);
-    }
   }
   // Every row ends with a newline, the last one included: the cursor waits below the notice.
   EXPECT_EQ(host.cursor().row, 23);

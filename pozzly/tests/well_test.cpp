@@ -273,6 +273,77 @@ INSTANTIATE_TEST_SUITE_P(
                                  "   $621,000.00", " $3,104,999.75"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The pay zone of each depth class as the geology report prints it.
+TEST(GeologyReport, EachDepthClassShowsItsPayZone) {
+  struct ZoneCase {
+    int depth_class;
+    // print_number writes a sign position before each number and a blank after it.
+    const char* zone;    // row 7 from column 29
+    const char* target;  // row 9 from column 26
+  };
+  const ZoneCase cases[] = {
+      {1, " 4000 To 7000 Ft.", "Target Zone Starts At 4500 Ft."},
+      {2, " 7500 To 10000 Ft.", "Target Zone Starts At 8000 Ft."},
+      {3, " 10500 To 15000 Ft.", "Target Zone Starts At 11000 Ft."},
+  };
+  for (const ZoneCase& c : cases) {
+    SCOPED_TRACE(c.depth_class);
+    const auto scenario =
+        find_scenario(c.depth_class, [](const auto&, std::size_t) { return true; });
+    ASSERT_TRUE(scenario);
+    std::vector<std::string> keys = keys_to_drill(*scenario);
+    keys.pop_back();  // the report's question stays unanswered
+    const Replay report = replay(scenario->second, keys);
+    ASSERT_EQ(stage_of(report.screen), Stage::geology) << report.screen.to_utf8();
+    EXPECT_TRUE(text_at(report.screen, 7, 29, c.zone));
+    EXPECT_TRUE(text_at(report.screen, 9, 26, c.target));
+  }
+}
+
+// One pair of every row the draw can reach, and the income statement it leads to, worked out by
+// hand from the production table's pairs as printed in the game's rules: oil x 9000, gas x 1000 x
+// 2.0999999 and the reserves 5 x their sum, each in single precision.
+struct RowCase {
+  int depth_class;
+  int grade;
+  int pair;  // 1-10
+  const char* oil_income;
+  const char* gas_income;
+  const char* reserves;
+};
+
+TEST(Strike, EveryDrawableRowGivesItsIncome) {
+  const RowCase cases[] = {
+      {1, 2, 7, "   $630,000.00", "   $235,199.98", " $4,326,000.00"},   // 70 / 112
+      {1, 3, 6, "    $54,000.00", "   $239,399.98", " $1,466,999.88"},   // 6 / 114
+      {1, 4, 4, "    $63,000.00", "    $81,900.00", "   $724,500.00"},   // 7 / 39
+      {1, 5, 8, "         $0.00", "   $125,999.99", "   $629,999.94"},   // 0 / 60
+      {2, 2, 10, " $1,089,000.00", "   $797,999.94", " $9,435,000.00"},  // 121 / 380
+      {2, 3, 9, "   $171,000.00", "   $331,800.00", " $2,514,000.00"},   // 19 / 158
+      {2, 4, 5, "   $135,000.00", "   $111,299.99", " $1,231,500.00"},   // 15 / 53
+      {2, 5, 2, "    $36,000.00", "    $71,400.00", "   $537,000.00"},   // 4 / 34
+      {3, 2, 8, "   $720,000.00", " $2,093,699.88", "$14,068,499.00"},   // 80 / 997
+      {3, 5, 6, "   $288,000.00", "   $218,399.98", " $2,532,000.00"},   // 32 / 104
+  };
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "class " << c.depth_class << " grade " << c.grade << " pair " << c.pair);
+    const auto scenario = find_scenario(c.depth_class, [&c](const auto& draws, std::size_t at) {
+      return show_grade_of(draws[at], c.depth_class) == c.grade &&
+             pair_of(draws[at + 1]) == c.pair - 1;
+    });
+    ASSERT_TRUE(scenario) << "no second gives this strike";
+    std::vector<std::string> keys = keys_to_drill(*scenario);
+    keys.emplace_back("Y");
+    keys.emplace_back(" ");
+    const Replay income = replay(scenario->second, keys);
+    ASSERT_EQ(stage_of(income.screen), Stage::income) << income.screen.to_utf8();
+    EXPECT_TRUE(text_at(income.screen, 12, 40, c.oil_income));
+    EXPECT_TRUE(text_at(income.screen, 13, 40, c.gas_income));
+    EXPECT_TRUE(text_at(income.screen, 19, 40, c.reserves));
+  }
+}
+
 TEST(Well, DecliningTheFractureIsADryHole) {
   const auto scenario = find_scenario(
       1, [](const auto& draws, std::size_t at) { return show_grade_of(draws[at], 1) > 1; }, 0);

@@ -9,7 +9,7 @@
 #include "console/recording.h"
 #include "console/replay_host.h"
 #include "console/run.h"
-#include "draveno/keno.h"
+#include "draveno/draveno.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

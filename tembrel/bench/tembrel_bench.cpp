@@ -14,8 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -26,11 +25,12 @@
 #include <vector>
 
 #include "console/forwarding_host.h"
+#include "console/internal/terminal_host.h"
+#include "console/process_figures.h"
 #include "console/pty_terminal.h"
 #include "console/run.h"
 #include "console/tmux_session.h"
 #include "tembrel/tembrel.h"
-#include "terminal_host.h"
 
 namespace {
 
@@ -217,31 +217,6 @@ void idle_figures() {
   std::printf("  roll paused with P:            %.3f %% of one core over 5 s\n", pause_percent);
 }
 
-// Processor time (the scheduler's count) and context switches of every thread of a process.
-struct Usage {
-  long long run_ns = 0;
-  long long switches = 0;
-};
-
-Usage usage_of(int pid) {
-  Usage usage;
-  std::error_code error;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    long long run_ns = 0;
-    if (schedstat >> run_ns) usage.run_ns += run_ns;
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        usage.switches += std::stoll(line.substr(line.find(':') + 1));
-      }
-    }
-  }
-  return usage;
-}
-
 // A text of the 40-column layout as the terminal shows it: every cell two columns wide.
 std::string doubled(std::string_view text) {
   std::string out;
@@ -278,15 +253,13 @@ void process_idle_figures() {
   const int pid = session.program_pid();
   const auto measure = [&](const char* what) {
     std::this_thread::sleep_for(500ms);
-    const Usage before = usage_of(pid);
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(10s);
-    const Usage after = usage_of(pid);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto load = console::testing::process_load(pid, 10s);
+    if (!load) {
+      std::printf("  %-30s (the game has ended)\n", what);
+      return;
+    }
     std::printf("  %-30s %.4f %% of one core, %.1f wake-ups a second\n", what,
-                100.0 * static_cast<double>(after.run_ns - before.run_ns) / 1e9 / seconds,
-                static_cast<double>(after.switches - before.switches) / seconds);
+                load->percent_of_core, load->wakeups_per_second);
   };
   measure("at the bowler-count question:");
   session.send_key("1");
@@ -405,16 +378,22 @@ void byte_figures(bool monochrome) {
 }  // namespace
 
 int main() {
-  std::printf("Idle processor time of the game's thread (terminal host in this process)\n");
-  idle_figures();
-  std::printf("Idle processor time of the whole program (the real binary in tmux)\n");
-  process_idle_figures();
-  std::printf(
-      "Pacing (terminal host, real clock; a sweep is 16 steps, row 23 up to 16 and down to 24)\n");
-  for (const char* difficulty : {"0", "10", "60"}) pacing_figures(false, difficulty);
-  for (const char* difficulty : {"0", "10", "60"}) pacing_figures(true, difficulty);
-  std::printf("Bytes written to the terminal (xterm-256color) per ball step\n");
-  byte_figures(false);
-  byte_figures(true);
-  return 0;
+  try {
+    std::printf("Idle processor time of the game's thread (terminal host in this process)\n");
+    idle_figures();
+    std::printf("Idle processor time of the whole program (the real binary in tmux)\n");
+    process_idle_figures();
+    std::printf(
+        "Pacing (terminal host, real clock; a sweep is 16 steps, row 23 up to 16 and down to "
+        "24)\n");
+    for (const char* difficulty : {"0", "10", "60"}) pacing_figures(false, difficulty);
+    for (const char* difficulty : {"0", "10", "60"}) pacing_figures(true, difficulty);
+    std::printf("Bytes written to the terminal (xterm-256color) per ball step\n");
+    byte_figures(false);
+    byte_figures(true);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tembrel_bench: %s\n", error.what());
+    return 1;
+  }
 }

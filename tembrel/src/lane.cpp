@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bowling_game.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sound.h"
@@ -17,8 +18,6 @@ namespace tembrel {
 namespace {
 
 using console::End;
-
-constexpr char esc = 27;
 
 // Rumble of the rolling ball: a low click and as long a silence, one unit each.
 constexpr int rumble_hz = 37;
@@ -39,11 +38,6 @@ void aiming_pause(const BowlingGame& game) {
   console::pause_steps(steps);
 }
 
-void print_at(int row, int column, std::string_view text) {
-  console::locate(row, column);
-  console::print_text(text);
-}
-
 // Runs the ball up and down column 1 until a key is typed; returns the row it stood on.
 int aim(const BowlingGame& game) {
   const int x = 1;
@@ -52,9 +46,9 @@ int aim(const BowlingGame& game) {
   console::set_colour(0, bowler_colour(game.bowler));
   for (;;) {
     if (!console::read_key().empty()) return y;  // the key itself is not used
-    print_at(y, x, " ");
+    console::print_at(y, x, " ", console::End::stay);
     y += dy;
-    print_at(y, x, "O");
+    console::print_at(y, x, "O", console::End::stay);
     aiming_pause(game);
     if (y == lane_bottom_row || y == lane_top_row) dy = -dy;
   }
@@ -65,7 +59,7 @@ void keys_while_rolling() {
   const std::string key = console::read_key();
   if (key == "P") {
     (void)console::wait_key();
-  } else if (key.size() == 1 && key[0] == esc) {
+  } else if (key.size() == 1 && key[0] == console::key_code::esc) {
     show_closing_advert();
   }
 }
@@ -90,7 +84,7 @@ int knock_down_chain(const BowlingGame& game, int row, int column, int dy) {
   while (column < game.layout.screen_width && pin_at(row + dy, column + 1)) {
     row += dy;
     ++column;
-    print_at(row, column, " ");
+    console::print_at(row, column, " ", console::End::stay);
     ++fallen;
     console::sound_tone(pin_fall_hz, pin_fall_ticks);
     console::sound_tone(silence_hz, pin_fall_silence_ticks);
@@ -137,7 +131,7 @@ void roll_ball(BowlingGame& game) {
 
   int x = 2;
   for (; x <= width - 5; ++x) {
-    print_at(y, x - 1, " O");
+    console::print_at(y, x - 1, " O", console::End::stay);
     keys_while_rolling();
     roll_pace(game);
   }
@@ -150,7 +144,7 @@ void roll_ball(BowlingGame& game) {
       game.ball_pins += knock_down_chain(game, y, x, -1);
       game.ball_pins += knock_down_chain(game, y, x, +1);
     }
-    print_at(y, x - 1, " O");
+    console::print_at(y, x - 1, " O", console::End::stay);
     // No rumble here, but the same pace in silence, so that every step reaches the screen.
     console::pause_steps(silent_roll_steps);
   }
@@ -158,7 +152,7 @@ void roll_ball(BowlingGame& game) {
 
   print_mark(game);
   console::set_colour(0, bowler_colour(game.bowler));
-  print_at(y, x - 1, " ");
+  console::print_at(y, x - 1, " ", console::End::stay);
 }
 
 }  // namespace tembrel

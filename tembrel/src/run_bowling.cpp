@@ -4,6 +4,7 @@
 
 #include "bowling_game.h"
 #include "console/advert.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -16,7 +17,6 @@ namespace {
 
 using console::End;
 
-constexpr char esc = 27;
 // The department letter of this game's copy of the advertisement.
 constexpr char advert_department = 'T';
 constexpr int caps_lock = 64;
@@ -24,11 +24,6 @@ constexpr int sheet_line_code = 196;
 constexpr int bar_code = 179;
 constexpr int sheet_line_length = 31;
 constexpr int lane_paint_length = 39;
-
-void print_at(int row, int column, std::string_view text, End end = End::stay) {
-  console::locate(row, column);
-  console::print_text(text, end);
-}
 
 // Lines are printed one character at a time, as the cells of the sheet are.
 void print_line_of(int code, int length) {
@@ -47,14 +42,14 @@ void start_up(BowlingGame& game) {
 
 void ask_bowler_count(BowlingGame& game) {
   console::set_colour(15, 0);
-  print_at(8, game.layout.title_column, "KALLOWMERIDAN!!", End::newline);
+  console::print_at(8, game.layout.title_column, "KALLOWMERIDAN!!", End::newline);
   console::set_colour(15, 0);
-  print_at(13, game.layout.prompt_column, "How many bowlers? (1-4):", End::newline);
+  console::print_at(13, game.layout.prompt_column, "How many bowlers? (1-4):", End::newline);
   // The newline on row 25 scrolls the window: the title ends on row 7, the question on row 12.
-  print_at(25, 10, "Press ESC to Quit:", End::newline);
+  console::print_at(25, 10, "Press ESC to Quit:", End::newline);
   for (;;) {
     const std::string key = console::wait_key();
-    if (key.size() == 1 && key[0] == esc) show_closing_advert();
+    if (key.size() == 1 && key[0] == console::key_code::esc) show_closing_advert();
     if (key[0] >= '1' && key[0] <= '4') {
       game.bowler_count = key[0] - '0';
       return;
@@ -81,8 +76,8 @@ void ask_names(BowlingGame& game) {
 
 void ask_difficulty(BowlingGame& game) {
   console::clear_screen();
-  print_at(13, 7, "Difficulty Level (0-60).", End::newline);
-  print_at(14, 7, "60=Extremely Easy, 0=Pro Bowler", End::newline);
+  console::print_at(13, 7, "Difficulty Level (0-60).", End::newline);
+  console::print_at(14, 7, "60=Extremely Easy, 0=Pro Bowler", End::newline);
   console::locate(16, 9);
   float difficulty = 0;
   console::input_line("", difficulty);
@@ -93,7 +88,7 @@ void ask_difficulty(BowlingGame& game) {
 void paint_lane(const BowlingGame& game) {
   console::set_colour(std::nullopt, bowler_colour(game.bowler));
   const std::string paint = console::blank_text(lane_paint_length);
-  for (int row = 16; row <= 24; ++row) print_at(row, 1, paint);
+  for (int row = 16; row <= 24; ++row) console::print_at(row, 1, paint, End::stay);
 }
 
 const std::string& name_of(const BowlingGame& game) {
@@ -107,10 +102,10 @@ int& state_of(BowlingGame& game) {
 // A strike in the tenth frame. The states set before the bonus balls make them count only as
 // bonuses of the strikes already on the sheet.
 void take_two_more_balls(BowlingGame& game) {
-  print_at(20, 1, "Take two more balls, ");
+  console::print_at(20, 1, "Take two more balls, ", End::stay);
   console::print_text(name_of(game));
   console::pause_steps(two_more_balls_pause_steps);
-  print_at(20, 1, console::blank_text(29));
+  console::print_at(20, 1, console::blank_text(29), End::stay);
   state_of(game) -= 1;
   game.ball_number = 1;
   first_ball(game);
@@ -127,10 +122,10 @@ void take_two_more_balls(BowlingGame& game) {
 
 // A spare in the tenth frame.
 void take_one_more_ball(BowlingGame& game) {
-  print_at(20, 1, "Take one more ball, ");
+  console::print_at(20, 1, "Take one more ball, ", End::stay);
   console::print_text(name_of(game));
   console::pause_steps(one_more_ball_pause_steps);
-  print_at(20, 1, console::blank_text(28));
+  console::print_at(20, 1, console::blank_text(28), End::stay);
   state_of(game) = 1;
   game.ball_number = 2;
   first_ball(game);
@@ -161,7 +156,7 @@ void play_frames(BowlingGame& game) {
 }
 
 void ask_play_again() {
-  print_at(16, 10, "Play again? (y/n):", End::newline);
+  console::print_at(16, 10, "Play again? (y/n):", End::newline);
   // Only the y key with Caps Lock on gives "Y"; Shift+y ends the game like any other key.
   if (console::wait_key() == "Y") console::restart_program();
   show_closing_advert();
@@ -173,7 +168,7 @@ void draw_score_sheet(BowlingGame& game) {
   const Layout& layout = game.layout;
   console::clear_screen();
   console::set_colour(15);
-  print_at(1, layout.sheet_column, "1  2  3  4  5  6  7  8  9  10", End::newline);
+  console::print_at(1, layout.sheet_column, "1  2  3  4  5  6  7  8  9  10", End::newline);
   console::locate(2, layout.sheet_column);
   print_line_of(sheet_line_code, sheet_line_length);
 

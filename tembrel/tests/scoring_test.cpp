@@ -1,6 +1,8 @@
-// Scoring: whole games fed ball by ball through the scoring states, and the totals printed.
+// Scoring: whole games through the frame loop, the scoring states one by one, and the totals
+// printed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,54 +14,60 @@
 namespace tembrel {
 namespace {
 
-// One ball as the lane reports it.
-struct Ball {
-  int pins = 0;
-  bool fresh_rack = true;
-  int frame_pins = 0;
-};
-
-// A bowler's frames as pins per ball, the tenth with its bonus balls; each ball is scored as
-// the game's frame loop rolls it, with the states the tenth frame sets before its bonus balls
-// typed out as the rules give them.
+// A bowler's game through the real frame loop: the ball released on chosen rows (16 and 24 a
+// gutter ball, 17 one pin, 18 three, 19 six, 20 a strike; 20 after 19 takes the four left, 18
+// after 18 none, 21 after 19 three), and the total printed after every ball, worked out by hand.
 struct GameCase {
   std::string name;
-  std::vector<std::vector<int>> frames;
-  std::size_t first_ball = 0;  // index of the first ball whose total is given
-  std::vector<int> totals;     // the totals printed after that ball and the next ones
+  std::vector<std::vector<int>> rows;  // release rows of each frame, the tenth with its bonus
+  std::size_t first_ball = 0;          // index of the first ball whose total is given
+  std::vector<int> totals;             // the totals printed after that ball and the next ones
 };
 
-std::vector<int> play_through_states(const std::vector<std::vector<int>>& frames) {
-  std::vector<int> totals;
-  Score score;
-  for (std::size_t f = 0; f < frames.size(); ++f) {
-    const std::vector<int>& balls = frames[f];
-    int frame_pins = 0;
-    bool fresh = true;
-    for (std::size_t b = 0; b < balls.size(); ++b) {
-      if (f == 9 && b == 2 && balls[0] == 10) {
-        // Second bonus ball after a strike in the tenth: a new rack only after a first bonus
-        // strike.
-        score.state = 1;
-        if (balls[1] == 10) {
-          frame_pins = 0;
-          fresh = true;
-        }
-      } else if (f == 9 && b == 1 && balls[0] == 10) {
-        score.state -= 1;
-        frame_pins = 0;
-        fresh = true;
-      } else if (f == 9 && b == 2) {
-        score.state = 1;  // the bonus ball of a tenth-frame spare
-        frame_pins = 0;
-        fresh = true;
-      }
-      frame_pins += balls[b];
-      score = score_ball(score, balls[b], frame_pins, fresh);
-      totals.push_back(score.total);
-      fresh = false;
+bool asks_play_again(const console::Screen& s) {
+  return s.row_utf8(16).find("Play again? (y/n):") != std::string::npos;
+}
+
+// The total on the bowler's row, or nothing before the first ball is scored.
+std::optional<int> total_shown(const console::Screen& s) {
+  const std::string row = testing::row_text(s, 12);
+  if (row.rfind("ANN:", 0) != 0 || row.size() == 4) return std::nullopt;
+  return std::stoi(row.substr(4));
+}
+
+// The marks on the bowler's sheet row (40-column layout).
+int marks_shown(const console::Screen& s) {
+  int marks = 0;
+  for (int frame = 1; frame <= 10; ++frame) {
+    for (int ball = 0; ball < (frame == 10 ? 3 : 2); ++ball) {
+      if (s.at(3, testing::mark_column(40, frame, ball)).code != ' ') ++marks;
     }
   }
+  return marks;
+}
+
+// The totals after every ball. A ball's mark is printed before its total, so the total of one
+// ball is read when the next ball's mark appears, and the last at the play-again question.
+std::vector<int> play_game(const std::vector<std::vector<int>>& rows) {
+  testing::LaneHost host;
+  host.script().set_adapter(testing::colour_adapter);
+  testing::type_set_up(host.script(), {"ann"}, "0");
+  for (const std::vector<int>& frame : rows) {
+    for (const int row : frame) host.release_on(row);
+  }
+  std::vector<int> totals;
+  int marks = 0;
+  host.watch([&](const console::Screen& s) {
+    const int now = marks_shown(s);
+    if (now == marks) return;
+    if (marks > 0) totals.push_back(total_shown(s).value_or(-1));
+    marks = now;
+  });
+  console::Screen end;
+  host.capture_when(asks_play_again, end);
+  (void)testing::run_game(host);
+  EXPECT_TRUE(host.triggers_done()) << host.script().screen().to_utf8();
+  totals.push_back(total_shown(end).value_or(-1));
   return totals;
 }
 
@@ -71,72 +79,64 @@ class WholeGames : public ::testing::TestWithParam<GameCase> {};
 
 TEST_P(WholeGames, RunningTotalsAfterEveryBall) {
   const GameCase& game = GetParam();
-  const std::vector<int> totals = play_through_states(game.frames);
+  const std::vector<int> totals = play_game(game.rows);
   ASSERT_EQ(totals.size(), game.first_ball + game.totals.size());
   const std::vector<int> shown(totals.begin() + static_cast<long>(game.first_ball), totals.end());
   EXPECT_EQ(shown, game.totals);
 }
 
-std::vector<std::vector<int>> frames_of(std::initializer_list<std::vector<int>> frames) {
-  return frames;
+// Nine frames of the same releases and the tenth's own.
+std::vector<std::vector<int>> frames_of(const std::vector<int>& balls,
+                                        const std::vector<int>& tenth) {
+  std::vector<std::vector<int>> rows(9, balls);
+  rows.push_back(tenth);
+  return rows;
+}
+
+// The given first frames, then gutter balls up to the ninth frame's and the tenth frame's
+// releases.
+std::vector<std::vector<int>> opening_then_gutters(std::vector<std::vector<int>> opening,
+                                                   const std::vector<int>& ninth = {16, 24},
+                                                   const std::vector<int>& tenth = {16, 24}) {
+  while (opening.size() < 8) opening.push_back({16, 24});
+  opening.push_back(ninth);
+  opening.push_back(tenth);
+  return opening;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scoring, WholeGames,
     ::testing::Values(
         GameCase{"twelve_strikes",
-                 frames_of({{10}, {10}, {10}, {10}, {10}, {10}, {10}, {10}, {10}, {10, 10, 10}}),
+                 frames_of({20}, {20, 20, 20}),
                  0,
                  {10, 30, 60, 90, 120, 150, 180, 210, 240, 270, 290, 300}},
-        GameCase{
-            "gutters_then_strike_strike_seven_two",
-            frames_of(
-                {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10}, {10, 7, 2}}),
-            16,
-            {10, 30, 44, 46}},
-        GameCase{
-            "nine_and_spare_doubles_the_next_ball",
-            frames_of(
-                {{9, 1}, {6, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}),
-            0,
-            {9, 10, 22, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 24}},
+        // The ninth's strike counts the tenth's strike and the six; the tenth counts 10 + 6 + 3.
+        GameCase{"gutters_then_strike_strike_six_three",
+                 opening_then_gutters({}, {20}, {20, 19, 21}),
+                 16,
+                 {10, 30, 42, 45}},
+        GameCase{"six_and_spare_doubles_the_next_ball",
+                 opening_then_gutters({{19, 20}, {18, 18}}),
+                 0,
+                 {6, 10, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}},
         GameCase{"spare_in_the_tenth_with_one_bonus_ball",
-                 frames_of({{0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {6, 4, 6}}),
+                 opening_then_gutters({}, {16, 24}, {19, 20, 19}),
                  18,
                  {6, 10, 16}},
-        GameCase{
-            "strike_then_spare_then_open",
-            frames_of(
-                {{10}, {6, 4}, {3, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}),
-            0,
-            {10, 22, 30, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36}},
-        GameCase{
-            "all_gutters",
-            frames_of(
-                {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}),
-            0, std::vector<int>(20, 0)},
-        GameCase{"strike_in_the_tenth_then_three_and_a_spare",
-                 frames_of({{0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {0, 0},
-                            {10, 3, 7}}),
+        GameCase{"strike_then_spare_then_open",
+                 opening_then_gutters({{20}, {19, 20}, {18, 18}}),
+                 0,
+                 {10, 22, 30, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36, 36}},
+        GameCase{"all_gutters", opening_then_gutters({}), 0, std::vector<int>(20, 0)},
+        GameCase{"strike_in_the_tenth_then_six_and_a_spare",
+                 opening_then_gutters({}, {16, 24}, {20, 19, 20}),
                  18,
-                 {10, 13, 20}}),
+                 {10, 16, 20}},
+        GameCase{"strike_in_the_tenth_then_a_strike_and_six",
+                 opening_then_gutters({}, {16, 24}, {20, 20, 19}),
+                 18,
+                 {10, 20, 26}}),
     [](const ::testing::TestParamInfo<GameCase>& game_case) { return game_case.param.name; });
 
 // Each state of the table on its own, typed from the rules: (state, ball pins, rack pins,

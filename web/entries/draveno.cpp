@@ -1,5 +1,5 @@
+#include "draveno/draveno.h"
 #include "console/browser.h"
-#include "draveno/keno.h"
 
 int main() {
   return console::run_in_browser({"draveno"}, draveno::run);

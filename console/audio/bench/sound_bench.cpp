@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/audio.h"
-#include "music.h"
-#include "square_synth.h"
+#include "console/internal/music.h"
+#include "console/internal/square_synth.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "audio_sink.h"
 #include "console/audio.h"
 #include "console/host.h"
-#include "square_synth.h"
+#include "console/internal/square_synth.h"
 
 namespace console::audio {
 

@@ -1,4 +1,4 @@
-#include "square_synth.h"
+#include "console/internal/square_synth.h"
 
 #include <algorithm>
 #include <cmath>

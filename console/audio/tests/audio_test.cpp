@@ -19,8 +19,8 @@
 #include "alsa_sink.h"
 #include "background_player.h"
 #include "console/audio.h"
+#include "console/internal/square_synth.h"
 #include "silent_sink.h"
-#include "square_synth.h"
 #include "wave_check.h"
 
 namespace console::audio {

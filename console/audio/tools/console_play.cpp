@@ -38,11 +38,11 @@
 #include "console/audio.h"
 #include "console/command_line.h"
 #include "console/host.h"
+#include "console/internal/virtual_sound.h"
 #include "console/keyboard.h"
 #include "console/printable.h"
 #include "console/run.h"
 #include "console/sound.h"
-#include "virtual_sound.h"
 
 namespace {
 
@@ -197,7 +197,8 @@ constexpr console::CommandLineHelp help{
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Only an allocation failure can leave it; the run-time's report of it is the end wanted.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const std::variant<int, console::CommandLine> read = console::read_command_line(argc, argv, help);
   if (const int* status = std::get_if<int>(&read)) return *status;
   const std::optional<std::string> wav = std::get<console::CommandLine>(read).last("wav");

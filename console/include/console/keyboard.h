@@ -8,16 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+#include "console/key_codes.h"
 
-// Extended key codes (the second byte of a two-byte key text).
-namespace scan {
-inline constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66,
-                     f9 = 67, f10 = 68;
-inline constexpr int home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
-                     page_down = 81, insert = 82, del = 83;
-inline constexpr int ctrl_left = 115, ctrl_right = 116, ctrl_end = 117;
-}  // namespace scan
+namespace console {
 
 // The key text of an extended key: code 0 followed by the scan code.
 [[nodiscard]] std::string extended_key(int scan_code);
@@ -39,6 +32,8 @@ using FunctionKeyHandler = std::function<void()>;
 void on_function_key(int key, FunctionKeyHandler handler);
 void enable_function_key(int key);
 void disable_function_key(int key);
+// Traps F1-F9 with handlers that do nothing, so that they never reach the program's key reads.
+void swallow_function_keys();
 // Delivers pending function-key events; programs call it in their waiting loops.
 void check_events();
 

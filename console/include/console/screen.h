@@ -93,6 +93,9 @@ void locate(std::optional<int> row = {}, std::optional<int> column = {},
 void set_colour(std::optional<int> foreground = {}, std::optional<int> background = {},
                 std::optional<int> border = {});
 void print_text(std::string_view text, End end = End::stay);
+// locate(row, column), then print_text(text, end). The end has no default: programs use both, and
+// each call says which.
+void print_at(int row, int column, std::string_view text, End end);
 void print_number(float value, End end = End::stay);
 void print_number(double value, End end = End::stay);  // double precision: 16 digits
 void print_number(int value, End end = End::stay);     // a 16-bit integer (-32768..32767)

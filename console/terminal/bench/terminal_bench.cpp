@@ -2,7 +2,6 @@
 // and for one changed cell, per terminal type (on 256-colour terminals also with their own 16
 // colours, PCC_COLORS=16), the processor time console-demo takes while it waits for a key, and
 // the wake-ups and processor time of every program at its key waits.
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -10,15 +9,14 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "console/internal/terminal_host.h"
+#include "console/process_figures.h"
 #include "console/pty_terminal.h"
 #include "console/tmux_session.h"
-#include "terminal_host.h"
 
 namespace {
 
@@ -91,32 +89,6 @@ void output_figures(const char* term, const char* colours = "") {
   std::printf("  %-20s %10zu %10zu %10zu %10zu\n", name.c_str(), busy, text, redraw, one_cell);
 }
 
-long process_ticks(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close_paren = line.rfind(')');
-  if (close_paren == std::string::npos) return -1;
-  std::istringstream fields(line.substr(close_paren + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  // Fields after the name: state(3) ... utime(14) stime(15).
-  for (int index = 3; index <= 15 && fields >> field; ++index) {
-    if (index == 14) utime = std::stol(field);
-    if (index == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
-
-// Processor time of a process in nanoseconds (the scheduler's own count, finer than ticks).
-long long process_run_ns(int pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long run_ns = -1;
-  schedstat >> run_ns;
-  return run_ns;
-}
-
 void idle_figure() {
   if (!console::testing::TmuxSession::available()) {
     std::printf("  (tmux is not installed)\n");
@@ -130,43 +102,15 @@ void idle_figure() {
   }
   const int pid = session.program_pid();
   std::this_thread::sleep_for(500ms);
-  const long before = process_ticks(pid);
-  const long long before_ns = process_run_ns(pid);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(5s);
-  const long after = process_ticks(pid);
-  const long long after_ns = process_run_ns(pid);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double percent = 100.0 * static_cast<double>(after - before) /
-                         static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-  std::printf("  console-demo waiting for a key: %.2f %% of one core over %.1f s (%ld ticks)\n",
-              percent, seconds, after - before);
-  if (before_ns >= 0 && after_ns >= 0) {
-    std::printf("  by the scheduler's count: %.3f %% (%.1f ms of processor time)\n",
-                100.0 * static_cast<double>(after_ns - before_ns) / 1e9 / seconds,
-                static_cast<double>(after_ns - before_ns) / 1e6);
+  if (const auto load = console::testing::process_load(pid, 5s)) {
+    std::printf("  console-demo waiting for a key: %.3f %% of one core over %.1f s (%.1f ms)\n",
+                load->percent_of_core, load->seconds, load->run_ms);
+  } else {
+    std::printf("  (console-demo ended while it was measured)\n");
   }
   session.send_keys({"Escape", "Escape"});
   if (!console::testing::TmuxSession::wait_for_exit(pid, 5s))
     std::printf("  (console-demo did not end)\n");
-}
-
-// Context switches of every thread of a process: each one is a wake-up (or a preemption).
-long long context_switches(int pid) {
-  long long total = 0;
-  std::error_code error;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        total += std::stoll(line.substr(line.find(':') + 1));
-      }
-    }
-  }
-  return total;
 }
 
 struct KeyWait {
@@ -196,20 +140,12 @@ void key_wait_figure(const KeyWait& wait) {
   }
   const int pid = session.program_pid();
   std::this_thread::sleep_for(500ms);
-  const long ticks_before = process_ticks(pid);
-  const long long ns_before = process_run_ns(pid);
-  const long long switches_before = context_switches(pid);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(10s);
-  const long ticks = process_ticks(pid) - ticks_before;
-  const long long ns = process_run_ns(pid) - ns_before;
-  const long long switches = context_switches(pid) - switches_before;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf(
-      "  %-44s %8.1f %8.1f %% %9.4f %%\n", wait.what, static_cast<double>(switches) / seconds,
-      100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds,
-      100.0 * static_cast<double>(ns) / 1e9 / seconds);
+  if (const auto load = console::testing::process_load(pid, 10s)) {
+    std::printf("  %-44s %8.1f %9.4f %%\n", wait.what, load->wakeups_per_second,
+                load->percent_of_core);
+  } else {
+    std::printf("  %-44s (ended while it was measured)\n", wait.what);
+  }
   for (const char* key : wait.leave) {
     session.send_key(key);
     std::this_thread::sleep_for(300ms);
@@ -222,8 +158,7 @@ void key_wait_figures() {
     std::printf("  (tmux is not installed)\n");
     return;
   }
-  std::printf("  %-44s %8s %10s %11s\n", "program and key wait", "wakes/s", "cpu (ps)",
-              "cpu (sched)");
+  std::printf("  %-44s %8s %11s\n", "program and key wait", "wakes/s", "cpu");
   const std::vector<KeyWait> waits{
       {"console/console-demo", "console-demo: wait_key", {}, "Console demo", {"Escape", "Escape"}},
       {"console/console-demo",

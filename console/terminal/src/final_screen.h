@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cell_style.h"
+#include "console/internal/cell_style.h"
 #include "console/screen.h"
 
 namespace console {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cell_style.h"
+#include "console/internal/cell_style.h"
 
 namespace console {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "console/internal/terminal_host.h"
 #include "console/terminal.h"
-#include "terminal_host.h"
 
 namespace console {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "console/command_line.h"
+#include "console/internal/terminal_host.h"
 #include "console/recording.h"
 #include "console/recording_host.h"
 #include "console/replay_host.h"
 #include "console/terminal.h"
-#include "terminal_host.h"
 
 namespace console {
 

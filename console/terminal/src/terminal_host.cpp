@@ -1,4 +1,4 @@
-#include "terminal_host.h"
+#include "console/internal/terminal_host.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -271,7 +271,7 @@ short TerminalHost::pair_of(std::uint8_t attribute) const {
       return 0;
     case ColourMode::sixteen:
     case ColourMode::palette_256:
-      return fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : static_cast<short>(1 + fg + 16 * bg);
+      return static_cast<short>(fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : 1 + fg + 16 * bg);
     case ColourMode::eight:
       break;
   }
@@ -538,6 +538,8 @@ void TerminalHost::show_cursor_shape(CursorShape shape) {
   std::string sequence = cursor_reset_;
   if (shape != CursorShape::standard) {
     const char* set = tigetstr("Ss");
+    // tigetstr's "not a string capability" is the pointer -1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (set == nullptr || set == reinterpret_cast<const char*>(-1)) return;
     // DECSCUSR: 2 a steady block, 4 a steady underline.
     const char* shaped = tiparm(set, shape == CursorShape::block ? 2 : 4);

@@ -22,8 +22,12 @@ Flag resize_flag{0};
 Flag suspend_flag{0};
 Flag continue_flag{0};
 
+// The wake-up pipe is made once and kept for the life of the process: a handler that runs on
+// another thread while the handlers are put back may still write to it, and a closed
+// descriptor could by then name another file.
 int pipe_read = -1;
-int pipe_write = -1;
+std::atomic<int> pipe_write{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers write through it");
 
 // What the crash handler needs, prepared beforehand: it may not allocate or call the terminal
 // library.
@@ -53,10 +57,11 @@ std::array<bool, max_signal> saved{};
 bool installed = false;
 
 void wake() {
-  if (pipe_write < 0) return;
+  const int fd = pipe_write.load();
+  if (fd < 0) return;
   const int saved_errno = errno;
   const char byte = 1;
-  [[maybe_unused]] const auto written = write(pipe_write, &byte, 1);
+  [[maybe_unused]] const auto written = write(fd, &byte, 1);
   errno = saved_errno;
 }
 
@@ -118,14 +123,17 @@ void set_all(bool keep_previous) {
 
 bool install(int tty_fd, const termios& modes) {
   if (installed) return true;
-  std::array<int, 2> fds{};
-  if (pipe(fds.data()) != 0) return false;
-  for (const int fd : fds) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (pipe_read < 0) {
+    std::array<int, 2> fds{};
+    if (pipe(fds.data()) != 0) return false;
+    for (const int fd : fds) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    pipe_read = fds[0];
+    pipe_write.store(fds[1]);
   }
-  pipe_read = fds[0];
-  pipe_write = fds[1];
+  drain();  // wake-ups of an earlier install are stale
   stop_flag.store(0);
   resize_flag.store(0);
   suspend_flag.store(0);
@@ -187,15 +195,11 @@ void uninstall(bool stopping) {
   if (own_stack) sigaltstack(&previous_stack, nullptr);
   own_stack = false;
   crash_fd = -1;
-  close(pipe_read);
-  close(pipe_write);
-  pipe_read = -1;
-  pipe_write = -1;
   installed = false;
 }
 
 int wake_fd() {
-  return pipe_read;
+  return installed ? pipe_read : -1;
 }
 
 void drain() {

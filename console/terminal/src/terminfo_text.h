@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cell_style.h"
+#include "console/internal/cell_style.h"
 
 namespace console::terminfo {
 

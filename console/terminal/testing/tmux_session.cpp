@@ -143,7 +143,9 @@ TmuxSession::TmuxSession(const Options& options) {
   // Should this process die without its destructor running (a crash, an abort), the server
   // goes too, a second or so later.
   socket_path_ = trim(tmux({"display-message", "-p", "#{socket_path}"}));
+  // The script is one string in two lines.
   spawn_detached({"/bin/sh", "-c",
+                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                   "while kill -0 \"$0\" 2>/dev/null; do sleep 1; done; "
                   "tmux -L \"$1\" kill-server; rm -f \"$2\" \"$3\"",
                   std::to_string(getpid()), server_, socket_path_, config_path_});

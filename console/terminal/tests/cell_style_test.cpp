@@ -1,4 +1,4 @@
-#include "cell_style.h"
+#include "console/internal/cell_style.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The terminal host against a pseudo-terminal of the test's own: what it writes, what it reads,
 // and the terminal modes it leaves.
-#include "terminal_host.h"
+#include "console/internal/terminal_host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,18 @@
 #include "console/keyboard.h"
 #include "console/pty_terminal.h"
 #include "console/terminal.h"
+
+// ThreadSanitizer's build (g++ says so with a macro, clang through __has_feature).
+#if defined(__SANITIZE_THREAD__)
+#define PCC_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PCC_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef PCC_THREAD_SANITIZER
+#define PCC_THREAD_SANITIZER 0
+#endif
 
 namespace console {
 namespace {
@@ -783,6 +795,11 @@ TEST_F(TerminalHostTest, CursorShapesThroughTheCursorStyleSequence) {
 // However the program ends, the cursor gets the terminal's own shape back: after end_program,
 // after an error report, after a stop signal, and after a crash (whose handler sends it).
 TEST_F(TerminalHostTest, EveryExitGivesTheCursorShapeBack) {
+#if PCC_THREAD_SANITIZER
+  // Each case forks this threaded process and starts threads in the child, which
+  // ThreadSanitizer cannot follow; the test build runs it.
+  GTEST_SKIP() << "not under ThreadSanitizer: a threaded process forks and starts threads";
+#endif
   enum class End { normal, error_report, signal, crash };
   struct Case {
     const char* name;

@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,7 @@ struct Run {
 };
 
 constexpr const char* hostile_name = "hostile.txt";
+constexpr const char* marker = "The hostile file";
 
 // A scratch folder with the file of hostile bytes, removed at the end.
 class ScratchFolder {
@@ -74,13 +77,20 @@ class ScratchFolder {
             ("console-output-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path_);
     std::ofstream file(path_ / hostile_name, std::ios::binary);
+    // A plain first line shows that the file is on the screen. Ctrl+Z ends a text file, so
+    // it comes last, after the sequences and every other byte value.
+    file << marker << "\r\n";
     for (int round = 0; round < 4; ++round) {
-      for (int b = 0; b < 256; ++b) file.put(static_cast<char>(b));
-      file << "\r\n\x1b]0;title\x07\x1b]52;c;QUJD\x1b\\\x1bP$q m\x1b\\\x1b[6n\x1b[c\x1b[14t"
+      file << "\x1b]0;title\x07\x1b]52;c;QUJD\x1b\\\x1bP$q m\x1b\\\x1b[6n\x1b[c\x1b[14t"
            << "\x9b"
               "6n\xc2\x9b"
               "c\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\\t\ttabs\r\n";
+      for (int b = 0; b < 256; ++b) {
+        if (b != 0x1A) file.put(static_cast<char>(b));
+      }
+      file << "\r\n";
     }
+    file.put(0x1A);
   }
   ~ScratchFolder() { std::filesystem::remove_all(path_); }
   ScratchFolder(const ScratchFolder&) = delete;
@@ -105,17 +115,25 @@ pid_t start(const std::string& program, const PtyTerminal& pty, const ScratchFol
                                  folder.path());
 }
 
-bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
-  for (int i = 0; i < 1000; ++i) {
-    if (pty.output().find("\x1b[?1049h", from) != std::string::npos) return true;
+// Waits until the program has written `text` after byte `from` of the output: the screen that
+// shows it has been drawn.
+bool wait_for_text(PtyTerminal& pty, std::string_view text, std::size_t from) {
+  const auto end = std::chrono::steady_clock::now() + PtyTerminal::patience;
+  while (pty.output().find(text, from) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(10ms);
   }
-  return false;
+  return true;
 }
 
-}  // namespace
+// The alternate screen: the program has taken the terminal.
+bool wait_for_screen(PtyTerminal& pty, std::size_t from) {
+  return wait_for_text(pty, "\x1b[?1049h", from);
+}
 
-int main(int argc, char** argv) {
+// The check itself; main reports an exception (a pseudo-terminal that cannot be opened) as a
+// failure.
+int check(int argc, char** argv) {
   std::string program;
   bool viewer = false;
   bool ascii = false;
@@ -166,10 +184,21 @@ int main(int argc, char** argv) {
         break;
       }
       if (viewer) {
-        // The hostile file first, before the random keys fill the prompt.
-        std::this_thread::sleep_for(300ms);
+        // The hostile file first, before the random keys fill the prompt: once the top bar
+        // shows the free memory the prompt reads keys, and the file is shown once its first
+        // line stands on the screen.
+        if (!wait_for_text(pty, "Mem", from)) {
+          std::printf("FAIL: the viewer did not show its prompt\n");
+          ++failures;
+          break;
+        }
+        const std::size_t before_file = pty.output().size();
         pty.type(std::string("\x1b[H\x1b[1;5F") + hostile_name + "\r");
-        std::this_thread::sleep_for(300ms);
+        if (!wait_for_text(pty, marker, before_file)) {
+          std::printf("FAIL: the viewer did not show %s\n", hostile_name);
+          ++failures;
+          break;
+        }
       }
     }
     // The viewer is now and then given the hostile file to show: Home and Ctrl+End empty its
@@ -231,4 +260,15 @@ int main(int argc, char** argv) {
   for (const auto& [kind, count] : check.counts) std::printf(" %s %zu,", kind.c_str(), count);
   std::printf("\n%s\n", failures == 0 ? "every byte is on the allow-list" : "FAILED");
   return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return check(argc, argv);
+  } catch (const std::exception& error) {
+    std::printf("FAIL: %s\n", error.what());
+    return 1;
+  }
 }

@@ -15,6 +15,8 @@ TEST(TerminalOutput, TheHostsOwnSequencesAreAllowed) {
            "\x1b[5;10H\x1b[H\x1b[K\x1b[2K\x1b[J\x1b[7X\x1b[12d\x1b[33G\x1b[A\x1b[3P\x1b[2b",
            "\x1b[?25h\x1b[?1049l\x1b[23;0;0t\x1b>\x1b[?1l",  // the reset at the end
            "text \xe2\x96\x88\xe2\x95\x90 \xc3\xa9\r\n\b",   // UTF-8 glyphs and CR LF BS
+           // Split so that the digits after ESC are not read as more of the hex escape.
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
            "\x1b[2 q\x1b"
            "7\x1b"
            "8\x1bM",

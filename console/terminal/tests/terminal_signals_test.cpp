@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "console/internal/terminal_host.h"
 #include "console/pty_terminal.h"
-#include "terminal_host.h"
 
 namespace console {
 namespace {

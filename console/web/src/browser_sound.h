@@ -10,7 +10,7 @@
 
 #include "console/audio.h"
 #include "console/host.h"
-#include "square_synth.h"
+#include "console/internal/square_synth.h"
 
 namespace console {
 

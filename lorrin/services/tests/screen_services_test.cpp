@@ -461,8 +461,10 @@ TEST(BreakGuards, ASignalDuringTheWaitEndsTheProgramAsAStop) {
     SCOPED_TRACE(name);
     console::HeadlessHost inner;
     console::testing::SignalledHost host(inner, 143);
-    const console::RunResult result = console::run_program(host, {"services"}, [&wait] {
-      wait();
+    // A reference of its own: a lambda may not capture a structured binding in C++20.
+    const auto& the_wait = wait;
+    const console::RunResult result = console::run_program(host, {"services"}, [&the_wait] {
+      the_wait();
       ADD_FAILURE() << "the wait should have been stopped";
     });
     EXPECT_EQ(result.outcome, console::RunOutcome::stopped);

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <thread>
 
+#include "console/internal/terminal_host.h"
 #include "console/pty_terminal.h"
 #include "console/run.h"
 #include "lorrin/lorrin.h"
-#include "terminal_host.h"
 
 namespace {
 

@@ -27,8 +27,9 @@ namespace console::testing {
 [[nodiscard]] std::string row_text(const Screen& screen, int row);
 // Row `row` of the screen holds `text` (UTF-8) somewhere.
 [[nodiscard]] bool row_has(const Screen& screen, int row, std::string_view text);
-// The whole screen's text equals the golden file (25 lines of UTF-8). With the environment
-// variable PCC_UPDATE_GOLDEN=1 the file is written instead, deliberately.
+// The whole screen equals the golden file: its text (25 rows of UTF-8) and its colours (25 rows
+// of one letter per cell's attribute, with a legend of the letters). With the environment
+// variable PCC_UPDATE_GOLDEN=1 the file is written instead, deliberately, both layers.
 ::testing::AssertionResult matches_golden(const Screen& screen, const std::string& path);
 
 }  // namespace console::testing

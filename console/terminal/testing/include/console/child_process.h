@@ -32,7 +32,7 @@ inline std::vector<std::string> environment_with(
     if (!changed) out.push_back(entry);
   }
   for (const auto& [name, value] : changes) {
-    if (!value.empty()) out.push_back(name + "=" + value);
+    if (!value.empty()) out.push_back(std::string(name).append("=").append(value));
   }
   return out;
 }

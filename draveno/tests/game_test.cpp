@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/test_names.h"
-#include "keno_fixture.h"
+#include "game_harness.h"
 
 namespace draveno::testing {
 namespace {
@@ -139,8 +139,6 @@ TEST(KenoGame, InstructionsThenAGameOfFiveSpots) {
   EXPECT_EQ(run.exit_status, 0);
 
   EXPECT_TRUE(rows_are(instructions, 1, instruction_rows));
-  EXPECT_TRUE(attribute_at(instructions, 1, 1, 71, 6));
-  EXPECT_TRUE(attribute_at(instructions, 16, 1, 42, 6));
   EXPECT_TRUE(matches_golden(instructions, golden("instructions.txt")));
 
   EXPECT_TRUE(matches_golden(board, golden("board.txt")));
@@ -148,7 +146,6 @@ TEST(KenoGame, InstructionsThenAGameOfFiveSpots) {
 
   EXPECT_TRUE(matches_golden(result, golden("result.txt")));
   EXPECT_TRUE(rows_are(result, 21, {result_row(3, "5"), choices_row, "", ""}));
-  EXPECT_TRUE(attribute_at(result, 21, 1, 65, 4));
   EXPECT_EQ(numbers_shown(result, {match}), matched);
   EXPECT_EQ(numbers_shown(result, {drawn_number}), without(drawn, matched));
   // While the spots are picked they are not highlighted: the missed ones stay plain.

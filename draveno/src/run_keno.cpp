@@ -8,7 +8,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/whole_number.h"
-#include "draveno/keno.h"
+#include "draveno/draveno.h"
+#include "keno_game.h"
 #include "keno_texts.h"
 
 namespace draveno {

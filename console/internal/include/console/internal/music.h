@@ -7,9 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "console_state.h"
+#include "console/host.h"
 
 namespace console {
+
+enum class Articulation { normal, legato, staccato };
+
+// Music settings and their start values (restart_program sets them back).
+struct MusicSettings {
+  int tempo = 120;
+  int length = 4;
+  int octave = 4;
+  Articulation articulation = Articulation::normal;
+  bool background = false;
+};
 
 // The twelve notes of octave 6, C to B, in Hz; lower octaves halve them.
 inline constexpr std::array<int, 12> octave_6_hz = {4186, 4435, 4699, 4978, 5274, 5588,

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "cell_style.h"
 #include "console/host.h"
+#include "console/internal/cell_style.h"
+#include "console/internal/key_decoder.h"
 #include "console/screen.h"
-#include "key_decoder.h"
 
 struct screen;  // the terminal library's SCREEN
 

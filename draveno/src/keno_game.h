@@ -1,5 +1,5 @@
-// The keno game: the player picks 1 to 11 spots among 1 to 80, the house draws twenty numbers,
-// and the board shows the matches. No money is kept and no payoff is computed.
+// The keno game's state record. The player picks 1 to 11 spots among 1 to 80, the house draws
+// twenty numbers, and the board shows the matches. No money is kept and no payoff is computed.
 #pragma once
 
 #include <array>
@@ -27,8 +27,5 @@ struct KenoGame {
 
 // Raises the game counter and prints it under "GAME" (row 3, column 72).
 void count_next_game(KenoGame& game);
-
-// The program's entry: runs on the console until the player quits through the advertisement.
-void run();
 
 }  // namespace draveno

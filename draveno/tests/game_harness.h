@@ -16,7 +16,8 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/screen_expect.h"
-#include "draveno/keno.h"
+#include "draveno/draveno.h"
+#include "keno_game.h"
 
 namespace draveno::testing {
 

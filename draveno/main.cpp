@@ -4,7 +4,7 @@
 #include "console/command_line.h"
 #include "console/record_options.h"
 #include "console/terminal.h"
-#include "draveno/keno.h"
+#include "draveno/draveno.h"
 
 namespace {
 
