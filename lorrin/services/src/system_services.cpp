@@ -502,7 +502,7 @@ bool is_plain_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
-// The directory C:'s current directory as directory_of_drive shows it.
+// Drive C:'s current directory as directory_of_drive shows it.
 std::string shown_working_directory() {
   const auto directory = working_directory();
   if (!directory) return {};

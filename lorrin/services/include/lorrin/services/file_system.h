@@ -38,6 +38,7 @@ class TextFile {
   // Reads up to buffer.size() bytes: how many were read, 0 at the end of the file; nothing on
   // a read error (a failing disk), which is not the end of the file.
   [[nodiscard]] std::optional<std::size_t> read(std::span<char> buffer) {
+    if (reader_ == nullptr) return std::nullopt;  // moved from
     return reader_->read(buffer);
   }
 
