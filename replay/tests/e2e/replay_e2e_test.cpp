@@ -4,6 +4,7 @@
 // --cast leaves an asciicast v2 file that an independent terminal emulator plays to the screen
 // the terminal was left with.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -136,6 +137,25 @@ TEST_F(ReplayTerminal, ACastOfARunEndsOnTheTerminalsScreen) {
   const std::string command =
       "/usr/bin/python3 " CAST_CHECK_PATH " --screen " + rows.string() + " " + cast.string();
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  fs::remove_all(scratch);
+}
+
+// A cast that cannot be written is refused before the run starts: no game is played for nothing.
+TEST(CastOption, APlaceThatCannotHoldACastIsRefusedAtTheStart) {
+  const fs::path scratch = fs::temp_directory_path() / ("cast-place-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  const fs::path err = scratch / "err.txt";
+  for (const fs::path& place : {scratch, scratch / "no" / "such.cast"}) {
+    SCOPED_TRACE(place.string());
+    const std::string command = std::string(DRAVENO_PATH) + " --cast " + place.string() +
+                                " < /dev/null > /dev/null 2> " + err.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(
+        read_file(err).starts_with("draveno: cannot write the cast " + place.string() + ": "))
+        << read_file(err);
+  }
   fs::remove_all(scratch);
 }
 
