@@ -16,6 +16,7 @@ struct Option {
 constexpr Option options[] = {
     {"--record", &RecordOptions::record_path},
     {"--replay", &RecordOptions::replay_path},
+    {"--cast", &RecordOptions::cast_path},
     {"--speed", nullptr},
 };
 
@@ -32,6 +33,11 @@ void finish(RecordOptions& out, const CommandLineHelp& help, bool speed_given,
             const char* record_variable) {
   if (!out.record_path.empty() && !out.replay_path.empty()) {
     out.exit_status = print_usage(help, "--record and --replay do not go together");
+    return;
+  }
+  if (!out.cast_path.empty() && !out.replay_path.empty()) {
+    // A replay's cast comes from console-replay --cast, without a terminal.
+    out.exit_status = print_usage(help, "--cast and --replay do not go together");
     return;
   }
   if (speed_given && out.replay_path.empty()) {

@@ -97,9 +97,8 @@ Step open_and_load(ViewerState& state) {
   if (!file) {
     // It was there when the typed name was checked: either it cannot be read, or it has
     // gone since.
-    const bool there = picked
-                           ? listed_path(state.directory_part, state.picked_real_name).has_value()
-                           : real_path_of(state.full_path).has_value();
+    const bool there = picked ? names_listed_entry(state.directory_part, state.picked_real_name)
+                              : names_entry(state.full_path);
     return report(state, there ? Message::access_denied : Message::file_not_found);
   }
   if (file->size() > static_cast<std::uint64_t>(max_file_bytes)) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "console/recording.h"
 #include "console/recording_host.h"
@@ -69,24 +71,36 @@ void BM_ClockReading(benchmark::State& state) {
   }
 }
 
-const std::filesystem::path oil_game = REPLAY_FIXTURES "/pozzly.rec";
-
-void BM_ReplayTenWellOilGame(benchmark::State& state) {
+// A whole recorded run replayed headless: the fixture's recording of `program`.
+void replay_fixture(benchmark::State& state, std::string_view program_name) {
+  const std::filesystem::path path =
+      std::filesystem::path(REPLAY_FIXTURES) / (std::string(program_name) + ".rec");
   std::string error;
-  const auto recording = console::load_recording(oil_game.string(), error);
+  const auto recording = console::load_recording(path.string(), error);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const replay::RecordedProgram* program = replay::find_program("pozzly");
+  const replay::RecordedProgram* program = replay::find_program(program_name);
   for (auto _ : state) {
     console::ReplayHost host(*recording);
-    const auto result = console::run_program(host, {"pozzly"}, [&] { program->entry(""); });
+    const auto result =
+        console::run_program(host, {program->name}, [&] { program->entry(recording->arguments); });
     if (!host.consumed_exactly()) state.SkipWithError(host.divergence().c_str());
     benchmark::DoNotOptimize(result.exit_status);
   }
-  state.counters["recording_bytes"] = static_cast<double>(std::filesystem::file_size(oil_game));
+  state.counters["recording_bytes"] = static_cast<double>(std::filesystem::file_size(path));
   state.counters["events"] = static_cast<double>(recording->events.size());
+}
+
+void BM_ReplayTenWellOilGame(benchmark::State& state) {
+  replay_fixture(state, "pozzly");
+}
+
+// The viewer's run through a pattern, a file, paging, F5 and help: its file system's answers,
+// the file's bytes among them, come from the recording.
+void BM_ReplayViewerRun(benchmark::State& state) {
+  replay_fixture(state, "lorrin");
 }
 
 }  // namespace
@@ -96,4 +110,5 @@ BENCHMARK(BM_KeyPollWithAKey)->Arg(0)->Arg(1);
 BENCHMARK(BM_EmptyKeyPoll)->Arg(0)->Arg(1);
 BENCHMARK(BM_ClockReading)->Arg(0)->Arg(1);
 BENCHMARK(BM_ReplayTenWellOilGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayViewerRun)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The recording reader on any bytes: a fault is reported with a line, never a crash; what it
-// accepts is written back line for line, and replays (of the keno game, whatever the file's
-// program line says) either end or stop with a divergence naming a line.
+// accepts is written back line for line, and replays (of the viewer, whose file system answers
+// from the recording, when the program line says lorrin; else of the keno game) either end or
+// stop with a divergence naming a line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "console/replay_host.h"
 #include "console/run.h"
 #include "draveno/draveno.h"
+#include "lorrin/lorrin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -20,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const console::RecordedEvent& event : read.recording->events) {
     const std::string line = console::event_line(event);
-    const std::string again = "pcc-recording 1\nprogram p 1\n" + line + "\n";
+    const std::string again = std::string(console::recording_magic) + " " +
+                              std::to_string(console::recording_format_version) +
+                              "\nprogram p 1\n" + line + "\n";
     const console::RecordingRead reread = console::parse_recording(again);
     if (!reread.recording || reread.recording->events.size() != 1 ||
         console::event_line(reread.recording->events[0]) != line) {
@@ -28,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   console::ReplayHost host(*read.recording);
-  const console::RunResult result = console::run_program(host, {"draveno"}, draveno::run);
+  const console::Recording& recording = *read.recording;
+  const console::RunResult result =
+      recording.program == "lorrin"
+          ? console::run_program(host, {"lorrin"}, [&] { lorrin::run(recording.arguments); })
+          : console::run_program(host, {"draveno"}, draveno::run);
   const std::string& divergence = host.divergence();
   if (result.outcome == console::RunOutcome::ended && !host.consumed_exactly() &&
       divergence.empty()) {

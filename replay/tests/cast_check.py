@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Checks console-replay --cast against an independent terminal emulator (pyte):
+"""Checks casts against an independent terminal emulator (pyte):
 
     cast_check.py CONSOLE_REPLAY RECORDING...
+    cast_check.py --screen ROWS CAST
 
-For each recording the cast must be asciicast v2 (a JSON header with version 2, width 80,
-height 25 and a timestamp, then [time, "o", text] events in time order), and its output fed
-to pyte must end on the screen that the headless replay prints."""
+For each recording the cast of console-replay --cast must be asciicast v2 (a JSON header with
+version 2, width 80, height 25 and a timestamp, then [time, "o", text] events in time order),
+and its output fed to pyte must end on the screen that the headless replay prints. With
+--screen, CAST (made by a program's --cast in an 80 x 25 terminal) must end on the rows in the
+file ROWS, the terminal's last screen (its first rows may have scrolled away)."""
 import json
 import os
 import subprocess
@@ -15,14 +18,8 @@ import tempfile
 import pyte
 
 
-def check(tool, recording):
-    final = subprocess.run([tool, recording], capture_output=True, text=True, check=True).stdout
-    expected = [row.rstrip() for row in final.split("\n")[:25]]
-    with tempfile.TemporaryDirectory() as scratch:
-        cast = os.path.join(scratch, "run.cast")
-        subprocess.run([tool, "--cast", cast, recording], capture_output=True, check=True)
-        with open(cast, encoding="utf-8") as f:
-            lines = f.read().splitlines()
+def played(lines):
+    """The rows pyte shows once the cast's output has been fed to it."""
     header = json.loads(lines[0])
     assert header["version"] == 2, header
     assert (header["width"], header["height"]) == (80, 25), header
@@ -36,16 +33,47 @@ def check(tool, recording):
         assert time >= last, f"time goes back at {line[:40]}"
         last = time
         stream.feed(text)
-    shown = [row.rstrip() for row in screen.display]
-    if shown != expected:
-        for number, (a, b) in enumerate(zip(shown, expected), 1):
-            if a != b:
-                print(f"{recording}: row {number}\n  cast:     {a!r}\n  headless: {b!r}")
-        return False
-    return True
+    return [row.rstrip() for row in screen.display]
+
+
+def differences(name, shown, expected):
+    same = True
+    for number, (a, b) in enumerate(zip(shown, expected), 1):
+        if a != b:
+            print(f"{name}: row {number}\n  cast:     {a!r}\n  expected: {b!r}")
+            same = False
+    return same
+
+
+def check(tool, recording):
+    final = subprocess.run([tool, recording], capture_output=True, text=True, check=True).stdout
+    expected = [row.rstrip() for row in final.split("\n")[:25]]
+    with tempfile.TemporaryDirectory() as scratch:
+        cast = os.path.join(scratch, "run.cast")
+        subprocess.run([tool, "--cast", cast, recording], capture_output=True, check=True)
+        with open(cast, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    return differences(recording, played(lines), expected)
+
+
+def check_screen(rows_file, cast):
+    with open(rows_file, encoding="utf-8") as f:
+        rows = f.read().split("\n")
+    while rows and not rows[-1]:
+        rows.pop()
+    with open(cast, encoding="utf-8") as f:
+        shown = played(f.read().splitlines())
+    while shown and not shown[-1]:
+        shown.pop()
+    assert 0 < len(rows) <= len(shown), (len(rows), len(shown))
+    return differences(cast, shown[len(shown) - len(rows):], rows)
 
 
 def main():
+    if sys.argv[1] == "--screen":
+        same = check_screen(sys.argv[2], sys.argv[3])
+        print("the cast ends on the terminal's screen" if same else "the cast ends elsewhere")
+        sys.exit(0 if same else 1)
     tool = sys.argv[1]
     results = [check(tool, recording) for recording in sys.argv[2:]]
     print(f"{sum(results)} of {len(results)} casts end on the headless replay's screen")

@@ -292,9 +292,10 @@ VIEWER_TREE = "/tmp/pcc-lorrin-fixture"
 
 
 def viewer(build):
-    """The viewer in a copy of fixtures/lorrin-tree at /tmp/pcc-lorrin-fixture (its place in
-    the drive C: view shows on the screens, so the replay puts the tree at the same place): a
-    pattern, a file picked from the list, paging, F2, back to the prompt, F5, help, Esc."""
+    """The viewer in a copy of fixtures/lorrin-tree at /tmp/pcc-lorrin-fixture (a fixed place,
+    so that recordings made again differ only where the viewer does; the recording holds the
+    file system's answers and replays without the tree): a pattern, a file picked from the
+    list, paging, F2, back to the prompt, F5, help, Esc."""
     subprocess.run(["rm", "-rf", VIEWER_TREE], check=True)
     subprocess.run(["cp", "-r", os.path.join(HERE, "fixtures", "lorrin-tree"), VIEWER_TREE],
                    check=True)

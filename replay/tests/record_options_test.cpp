@@ -37,10 +37,11 @@ std::vector<std::string> rest_of(const console::RecordOptions& options) {
 }
 
 TEST(RecordOptions, TakesItsOptionsAndLeavesTheProgramsWords) {
-  const auto options = take({"/B", "--record", "a.rec", "x", "--cast=b.cast"});
+  const auto options = take({"/B", "--record", "a.rec", "x", "--cast=b.cast", "--castle"});
   EXPECT_FALSE(options.exit_status);
   EXPECT_EQ(options.record_path, "a.rec");
-  EXPECT_EQ(rest_of(options), (std::vector<std::string>{"/B", "x", "--cast=b.cast"}));
+  EXPECT_EQ(options.cast_path, "b.cast");
+  EXPECT_EQ(rest_of(options), (std::vector<std::string>{"/B", "x", "--castle"}));
   EXPECT_EQ(options.argv()[options.argc()], nullptr);
 
   const auto replay = take({"--replay=r.rec", "--speed=2.5"});
@@ -67,6 +68,8 @@ TEST(RecordOptions, AWrongUseIsAUsageError) {
            {"--speed", "2"},
            {"--replay", "r", "--speed", "0"},
            {"--replay", "r", "--speed", "fast"},
+           {"--cast="},
+           {"--cast", "c", "--replay", "r"},
        }) {
     SCOPED_TRACE(words.front());
     ::testing::internal::CaptureStderr();
@@ -85,8 +88,14 @@ TEST(RecordOptions, TheGamesReadThemWithTheirWholeCommandLine) {
   EXPECT_EQ(replay.replay_path, "r.rec");
   EXPECT_EQ(replay.speed, 4.0);
   EXPECT_EQ(read({}, "env.rec").record_path, "env.rec");
-  for (const auto& words : std::vector<std::vector<const char*>>{
-           {"word"}, {"--cast", "c"}, {"--speed", "2"}, {"--record", "a", "--replay", "b"}}) {
+  const auto cast = read({"--cast", "c.cast"});
+  EXPECT_FALSE(cast.exit_status);
+  EXPECT_EQ(cast.cast_path, "c.cast");
+  for (const auto& words :
+       std::vector<std::vector<const char*>>{{"word"},
+                                             {"--cast", "c", "--replay", "r"},
+                                             {"--speed", "2"},
+                                             {"--record", "a", "--replay", "b"}}) {
     SCOPED_TRACE(words.front());
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(read(words).exit_status, 2);

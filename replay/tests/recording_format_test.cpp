@@ -63,16 +63,38 @@ TEST(RecordingReader, TheViewersArgumentsAreUnescaped) {
   EXPECT_EQ(read.recording->arguments, "/b x\ty");
 }
 
+// The viewer's file system answers: fields of any bytes, blanks and "-" included, on one line.
+TEST(RecordingReader, FileSystemAnswersKeepEveryByteOfTheirFields) {
+  const std::vector<std::string> fields{"read", "90001", "ok", "two words\r\n\\x", "", "-"};
+  console::RecordingWriter writer("lorrin", "1.0.0", "");
+  writer.fs(7, fields);
+  EXPECT_EQ(writer.text(),
+            "pcc-recording 2\nprogram lorrin 1.0.0\n"
+            "7 fs read 90001 ok two\\x20words\\x0D\\x0A\\x5Cx - \\x2D\n");
+  const auto read = parse_recording(writer.text());
+  ASSERT_TRUE(read.recording) << read.error;
+  ASSERT_EQ(read.recording->events.size(), 1u);
+  EXPECT_EQ(read.recording->events[0].kind, RecordedEvent::Kind::fs);
+  EXPECT_EQ(read.recording->events[0].fields, fields);
+  EXPECT_EQ(console::event_line(read.recording->events[0]),
+            "7 fs read 90001 ok two\\x20words\\x0D\\x0A\\x5Cx - \\x2D");
+}
+
 TEST(RecordingReader, AFaultyFileIsRefusedWithItsLine) {
   struct Case {
     std::string text;
     std::string error;
   };
   const std::string h(header);
+  const std::string h2 = "pcc-recording 2\nprogram lorrin 1.0.0\n";
   const Case cases[] = {
       {"", "line 1: the file ends early"},
       {"hello\n", "line 1: not a recording"},
-      {"pcc-recording 2\nprogram kestrum 1.0.0\n", "line 1: format version 2 is not known"},
+      {"pcc-recording 3\nprogram kestrum 1.0.0\n", "line 1: format version 3 is not known"},
+      {h + "5 fs ready 1\n", "line 3: fs lines came with format version 2"},
+      {h2 + "5 fs\n", "line 3: fs without a question"},
+      {h2 + "5 fs read  ok\n", "line 3: a field of the fs line is not escaped text"},
+      {h2 + "5 fs read \\x2\n", "line 3: a field of the fs line is not escaped text"},
       {"pcc-recording 1\n", "line 2: the file ends early"},
       {"pcc-recording 1\nprogram kestrum\n", "line 2: the program line is not"},
       {h + "12 no", "line 3: the last line has no line end (cut off)"},
@@ -115,7 +137,7 @@ TEST(RecordingWriter, CountsEmptyPollsAndWritesTheHeader) {
   writer.settle();
   writer.end(60);
   EXPECT_EQ(writer.text(),
-            "pcc-recording 1\n"
+            "pcc-recording 2\n"
             "program lorrin 1.0.0\n"
             "arguments /B\n"
             "40 none 2\n"

@@ -111,38 +111,10 @@ struct Replayed {
   std::vector<console::ReplaySound> sound;
 };
 
-// The viewer's fixture was recorded in /tmp/pcc-lorrin-fixture, a copy of lorrin-tree, and that
-// path shows on its screens: the replay makes a drive root whose tmp/pcc-lorrin-fixture is a
-// copy of the tree and starts there. (The file system's answers are not in recordings.)
-class ViewerTree {
- public:
-  ViewerTree() : previous_(fs::current_path()) {
-    root_ = fs::temp_directory_path() / ("replay-root-" + std::to_string(::getpid()));
-    const fs::path place = root_ / "tmp" / "pcc-lorrin-fixture";
-    fs::remove_all(root_);
-    fs::create_directories(place.parent_path());
-    fs::copy(fs::path(REPLAY_FIXTURES) / "lorrin-tree", place, fs::copy_options::recursive);
-    EXPECT_TRUE(lorrin::set_drive_root(root_.string()));
-    fs::current_path(place);
-  }
-  ~ViewerTree() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    lorrin::set_drive_root("/");
-    fs::remove_all(root_, ignored);
-  }
-  ViewerTree(const ViewerTree&) = delete;
-  ViewerTree& operator=(const ViewerTree&) = delete;
-
- private:
-  fs::path previous_;
-  fs::path root_;
-};
-
 Replayed replay(const console::Recording& recording) {
+  // The viewer's recording holds the file system's answers: it replays here, where none of
+  // the files it showed are (any question put to this file system would leave the recording).
   Replayed out;
-  std::optional<ViewerTree> tree;
-  if (recording.program == "lorrin") tree.emplace();
   const replay::RecordedProgram* program = replay::find_program(recording.program);
   EXPECT_NE(program, nullptr) << recording.program;
   if (program == nullptr) return out;
@@ -237,6 +209,109 @@ INSTANTIATE_TEST_SUITE_P(Recorded, Fixture,
                          ::testing::Values("draveno", "kestrum-lost", "kestrum-won", "lorrin",
                                            "pozzly", "tembrel"));
 
+// The viewer's recording with one answer of its file system edited: the replay stops at that
+// line and says what the viewer asked.
+TEST(ViewerRecording, AnEditedFileSystemAnswerStopsTheReplayAtItsLine) {
+  struct Case {
+    std::string line_start;  // the first line that begins so (after its time) is edited
+    std::string from;
+    std::string to;
+    std::string divergence;
+  };
+  const Case cases[] = {
+      {"fs find-files", "*.TXT", "*.DOC",
+       "next; the program asked the file system \"find-files *.TXT\""},
+      {"fs open-listed", "NOTES.TXT 3851", "NOTES.TXT big",
+       "the recorded answer to \"open-listed - NOTES.TXT\" is not a size or \"no\""},
+      {"fs read 9", "read 90001 ok", "read 2 ok",
+       "next; the program asked the file system \"read 90001\""},
+      {"fs ready", "ready 1", "ready 1 1", "the recorded answer to \"ready\" has 2 fields"},
+      {"fs directory", "fs directory ", "now ",
+       "); the program asked for the file "
+       "system's answer to \"directory\""},
+  };
+  const std::string text = read_file(recording_path("lorrin"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line_start);
+    std::istringstream in(text);
+    std::string edited;
+    std::string line;
+    int number = 0;
+    int changed = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      const std::size_t after_time = line.find(' ') + 1;
+      if (changed == 0 && line.compare(after_time, c.line_start.size(), c.line_start) == 0) {
+        const std::size_t at = line.find(c.from);
+        ASSERT_NE(at, std::string::npos) << line;
+        line.replace(at, c.from.size(), c.to);
+        if (c.to == "now ") line = line.substr(0, line.find("now ") + 3);
+        changed = number;
+      }
+      edited += line + "\n";
+    }
+    ASSERT_GT(changed, 0);
+    const auto read = console::parse_recording(edited);
+    ASSERT_TRUE(read.recording) << read.error;
+    const Replayed run = replay(*read.recording);
+    EXPECT_EQ(run.result.exit_status, 1);
+    EXPECT_TRUE(run.divergence.starts_with("line " + std::to_string(changed) + ": "))
+        << run.divergence;
+    EXPECT_NE(run.divergence.find(c.divergence), std::string::npos) << run.divergence;
+  }
+}
+
+// The viewer recorded on the headless host over a small tree, which is then removed: the replay
+// shows the same screens, the file's lines included, from the recording alone.
+TEST(ViewerRecording, ARunReplaysWithoutItsFiles) {
+  const fs::path root = fs::temp_directory_path() / ("viewer-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "DOCS");
+  std::ofstream(root / "DOCS" / "Alpha.txt") << "first line of alpha\r\n\tsecond line\r\n";
+  std::ofstream(root / "DOCS" / "Beta.txt") << "beta\n";
+  const fs::path previous = fs::current_path();
+  ASSERT_TRUE(lorrin::set_drive_root(root.string()));
+  fs::current_path(root);
+  console::HeadlessHost headless;
+  headless.type("DOCS\\*.TXT\r", std::chrono::milliseconds(100))
+      .type("\r", std::chrono::milliseconds(500))
+      .type("\x1b", std::chrono::milliseconds(500))
+      .type("DOCS\\missing.txt\r", std::chrono::milliseconds(500))
+      .type("\x1b", std::chrono::milliseconds(1500))
+      .type("\x1b", std::chrono::milliseconds(500));
+  console::FrameRecorder frames(headless);
+  std::string text;
+  {
+    console::RecordingHost recorder(frames, "lorrin", "");
+    const replay::RecordedProgram* program = replay::find_program("lorrin");
+    ASSERT_NE(program, nullptr);
+    (void)console::run_program(recorder, {"lorrin"}, [&] { program->entry(""); });
+    text = recorder.text();
+  }
+  fs::current_path(previous);
+  lorrin::set_drive_root("/");
+  fs::remove_all(root);
+  // Only the drive C: view of paths went in.
+  EXPECT_EQ(text.find(root.string()), std::string::npos);
+  EXPECT_NE(text.find(" fs find-files DOCS\\x5C*.TXT Alpha.txt Beta.txt\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" fs read 90001 ok first\\x20line\\x20of\\x20alpha\\x0D\\x0A\\x09second"),
+            std::string::npos)
+      << text;
+
+  const auto read = console::parse_recording(text);
+  ASSERT_TRUE(read.recording) << read.error;
+  const Replayed run = replay(*read.recording);
+  EXPECT_TRUE(run.exact) << run.divergence;
+  EXPECT_TRUE(run.final_screen == headless.screen());
+  EXPECT_TRUE(run.screens == frames.frames);
+  const bool showed_alpha =
+      std::any_of(run.screens.begin(), run.screens.end(), [](const console::Screen& screen) {
+        return as_captured(screen).find("first line of alpha") != std::string::npos;
+      });
+  EXPECT_TRUE(showed_alpha);
+}
+
 // A depth-charge game up to its board, left with Ctrl+C, on the headless host with the
 // recording host in front of it, replays to the same screens and the same sound queue.
 TEST(RecordingHost, AHeadlessRunReplaysToTheSameScreensAndSounds) {
@@ -294,7 +369,7 @@ TEST(RecordingHost, WritesOnlyToARegularFile) {
   std::string error;
   auto recorder = console::RecordingHost::open(headless, file.string(), "kestrum", "", error);
   ASSERT_NE(recorder, nullptr) << error;
-  EXPECT_EQ(read_file(file), "pcc-recording 1\nprogram kestrum " PCC_VERSION "\n");
+  EXPECT_EQ(read_file(file), "pcc-recording 2\nprogram kestrum " PCC_VERSION "\n");
   recorder.reset();
   fs::remove_all(scratch);
 }

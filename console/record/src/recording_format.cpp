@@ -27,6 +27,7 @@ constexpr std::array kind_names{
     KindName{Kind::pending, "pending", "the sound entries pending"},
     KindName{Kind::change, "change", "the time to the next sound change"},
     KindName{Kind::stop, "stop", "a stop from outside"},
+    KindName{Kind::fs, "fs", "an answer of the file system"},
     KindName{Kind::end, "end", "the end of the program"},
 };
 
@@ -92,6 +93,13 @@ std::optional<std::string> unescaped(std::string_view text) {
   return out;
 }
 
+// A field of an fs line: "-" is the empty field; an empty word (two blanks) is no field.
+std::optional<std::string> unescaped_field(std::string_view word) {
+  if (word.empty()) return std::nullopt;
+  if (word == "-") return std::string();
+  return unescaped(word);
+}
+
 std::optional<HostKey> parse_key(std::string_view token) {
   if (token == "i") return HostKey{HostKey::Kind::interrupt, 0};
   if (token.size() < 2) return std::nullopt;
@@ -110,6 +118,7 @@ class Parser {
     if (rest_.size() > recording_max_bytes) return fail_at(0, "the file is too large");
     Recording recording;
     if (!header(recording)) return failure();
+    version_ = recording.version;
     std::int64_t last_time = 0;
     bool ended = false;
     while (!rest_.empty()) {
@@ -137,8 +146,8 @@ class Parser {
     if (next_word(rest) != recording_magic) return fail_line("not a recording");
     const auto version = whole_number(rest, 1, 1000);
     if (!version) return fail_line("no format version");
-    if (*version != recording_format_version) {
-      return fail_line("format version " + std::string(rest) + " is not known (this reads " +
+    if (*version > recording_format_version) {
+      return fail_line("format version " + std::string(rest) + " is not known (this reads 1 to " +
                        std::to_string(recording_format_version) + ")");
     }
     recording.version = static_cast<int>(*version);
@@ -198,6 +207,16 @@ class Parser {
           event.keys.push_back(*key);
         }
         if (event.keys.empty()) return fail_line("keys without a key");
+        return true;
+      case Kind::fs:
+        if (version_ < 2) return fail_line("fs lines came with format version 2");
+        while (!rest.empty()) {
+          const auto field = unescaped_field(next_word(rest));
+          if (!field) return fail_line("a field of the fs line is not escaped text");
+          if (event.fields.size() == recording_max_fields) return fail_line("too many fields");
+          event.fields.push_back(*field);
+        }
+        if (event.fields.empty()) return fail_line("fs without a question");
         return true;
       case Kind::now:
       case Kind::end:
@@ -279,6 +298,7 @@ class Parser {
   RecordingRead failure() const { return RecordingRead{std::nullopt, error_}; }
 
   std::string_view rest_;
+  int version_ = recording_format_version;
   std::int64_t polls_ = 0;
   int line_number_ = 0;
   std::string error_;
@@ -338,6 +358,31 @@ std::string escaped_text(std::string_view text) {
   return out;
 }
 
+std::string escaped_field(std::string_view field) {
+  if (field.empty()) return "-";
+  if (field == "-") return "\\x2D";
+  std::string out;
+  std::size_t from = 0;
+  // Blanks separate fields; everything else as in escaped text.
+  for (std::size_t blank = field.find(' '); blank != std::string_view::npos;
+       blank = field.find(' ', from)) {
+    out += escaped_text(field.substr(from, blank - from));
+    out += "\\x20";
+    from = blank + 1;
+  }
+  out += escaped_text(field.substr(from));
+  return out;
+}
+
+std::string escaped_fields(std::span<const std::string> fields) {
+  std::string out;
+  for (const std::string& field : fields) {
+    if (!out.empty()) out += ' ';
+    out += escaped_field(field);
+  }
+  return out;
+}
+
 std::string event_line(const RecordedEvent& event) {
   std::string out;
   append_number(out, event.time_us);
@@ -378,6 +423,10 @@ std::string event_line(const RecordedEvent& event) {
         out += ' ';
         out += escaped_text(event.text);
       }
+      break;
+    case Kind::fs:
+      out += ' ';
+      out += escaped_fields(event.fields);
       break;
   }
   return out;
@@ -468,6 +517,15 @@ void RecordingWriter::stop(std::int64_t time_us, int exit_status, std::string_vi
   if (!reason.empty()) {
     text_ += ' ';
     text_ += escaped_text(reason);
+  }
+  text_ += '\n';
+}
+
+void RecordingWriter::fs(std::int64_t time_us, std::span<const std::string> fields) {
+  begin_line(time_us, "fs");
+  for (const std::string& field : fields) {
+    text_ += ' ';
+    text_ += escaped_field(field);
   }
   text_ += '\n';
 }

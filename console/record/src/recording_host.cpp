@@ -14,6 +14,8 @@ namespace {
 // Written out once the buffer holds this much, even without a key wait.
 constexpr std::size_t flush_bytes = 1 << 16;
 
+RecordingHost* active_host = nullptr;
+
 std::int64_t whole_us(Duration d) {
   return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
 }
@@ -52,7 +54,17 @@ class RecordingHost::Sound final : public SoundPlayer {
 RecordingHost::RecordingHost(Host& inner, std::string_view program, std::string_view arguments)
     : ForwardingHost(inner),
       writer_(program, PCC_VERSION, arguments),
-      sound_(std::make_unique<Sound>(*this)) {}
+      sound_(std::make_unique<Sound>(*this)) {
+  active_host = this;
+}
+
+RecordingHost* RecordingHost::active() {
+  return active_host;
+}
+
+void RecordingHost::note_answer(std::span<const std::string> fields) {
+  writer_.fs(time_us(), fields);
+}
 
 std::unique_ptr<RecordingHost> RecordingHost::open(Host& inner, std::string_view path,
                                                    std::string_view program,
@@ -84,6 +96,7 @@ std::unique_ptr<RecordingHost> RecordingHost::open(Host& inner, std::string_view
 }
 
 RecordingHost::~RecordingHost() {
+  if (active_host == this) active_host = nullptr;
   if (fd_ < 0) return;
   write_out();
   ::close(fd_);

@@ -1,5 +1,6 @@
 #include "console/replay_host.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace console {
@@ -9,6 +10,8 @@ namespace {
 using Kind = RecordedEvent::Kind;
 
 constexpr std::uint8_t esc = 27;
+
+ReplayHost* active_host = nullptr;
 
 }  // namespace
 
@@ -54,9 +57,34 @@ ReplayHost::ReplayHost(const Recording& recording, Host* live, double speed)
     : recording_(recording),
       live_(live),
       speed_(speed > 0 ? speed : 0.0),
-      sound_(std::make_unique<Sound>(*this)) {}
+      sound_(std::make_unique<Sound>(*this)) {
+  active_host = this;
+}
 
-ReplayHost::~ReplayHost() = default;
+ReplayHost::~ReplayHost() {
+  if (active_host == this) active_host = nullptr;
+}
+
+ReplayHost* ReplayHost::active() {
+  return active_host;
+}
+
+std::span<const std::string> ReplayHost::answer(std::span<const std::string> question) {
+  const std::string asked = escaped_fields(question);
+  const RecordedEvent& e = take(Kind::fs, "the file system's answer to \"" + asked + "\"");
+  if (e.fields.size() < question.size() ||
+      !std::equal(question.begin(), question.end(), e.fields.begin())) {
+    --next_;
+    diverge("line " + std::to_string(e.line) + ": the recording has \"" + event_line(e) +
+            "\" next; the program asked the file system \"" + asked + "\"");
+  }
+  return std::span<const std::string>(e.fields).subspan(question.size());
+}
+
+void ReplayHost::refuse_answer(std::string_view why) {
+  const int line = next_ > 0 ? recording_.events[next_ - 1].line : 3;
+  diverge("line " + std::to_string(line) + ": " + std::string(why));
+}
 
 void ReplayHost::diverge(std::string message) {
   if (divergence_.empty()) divergence_ = std::move(message);

@@ -297,18 +297,22 @@ std::vector<DirectoryEntry> search(std::string_view pattern, Kind kind) {
   return found;
 }
 
-void list_entries(StringList& list, Kind kind) {
+void list_entries(StringList& list, EntryKind kind) {
   if (list.empty()) return;
-  const std::vector<DirectoryEntry> found = search(list[0].text, kind);
+  const std::vector<std::string> found = file_system().find(list[0].text, kind);
   constexpr std::size_t name_cells = 12;
   for (std::size_t i = 0; i < found.size() && i + 1 < list.size(); ++i) {
     ListEntry& entry = list[i + 1];
     if (entry.text.size() < name_cells) return;
-    std::string shown = found[i].shown.substr(0, name_cells);
+    std::string shown = shown_name(found[i]).substr(0, name_cells);
     shown.resize(name_cells, ' ');
     entry.text.replace(0, name_cells, shown);
-    entry.real_name = found[i].real;
+    entry.real_name = found[i];
   }
+}
+
+std::size_t found(std::string_view pattern, EntryKind kind) {
+  return file_system().find(pattern, kind).size();
 }
 
 // Drive letters: C is the file system; A and B are diskette drives that hold no diskette.
@@ -385,31 +389,16 @@ int drive_is_valid(std::string_view drive) {
 }
 
 int drive_is_ready(std::string_view drive) {
-  return drive_letter(drive) == 'C' && working_directory() ? -1 : 0;
+  return drive_letter(drive) == 'C' && file_system().ready() ? -1 : 0;
 }
 
 std::string directory_of_drive(std::string_view drive) {
   if (drive_letter(drive) != 'C') return {};
-  const auto directory = working_directory();
-  if (!directory) return {};
-  // The path below the drive root, from the root's own separator.
-  const std::string& root = root_directory();
-  std::string below = root == "/" ? *directory : directory->substr(root.size());
-  if (below.empty()) below = "/";
-  std::string shown = shown_name(below);
-  std::replace(shown.begin(), shown.end(), '/', '\\');
-  upper_case_in_place(shown);
-  return shown;
+  return file_system().current_directory();
 }
 
 void change_directory(std::string_view path) {
-  const auto split = split_path(path);
-  if (!split) return;
-  const auto target = step_into(split->directory, split->last);
-  if (!target) return;
-  // A directory that cannot be entered leaves the current one as it was; the path line shows
-  // which one that is.
-  if (chdir(system_path(*target).c_str()) != 0) return;
+  file_system().change_directory(path);
 }
 
 void set_current_drive(std::string_view drive) {
@@ -419,23 +408,23 @@ void set_current_drive(std::string_view drive) {
 }
 
 int file_exists(std::string_view pattern) {
-  return search(pattern, Kind::file).empty() ? 0 : -1;
+  return found(pattern, EntryKind::file) == 0 ? 0 : -1;
 }
 
 int count_files(std::string_view pattern) {
-  return static_cast<int>(std::min<std::size_t>(search(pattern, Kind::file).size(), 32767));
+  return static_cast<int>(std::min<std::size_t>(found(pattern, EntryKind::file), 32767));
 }
 
 int count_subdirectories(std::string_view pattern) {
-  return static_cast<int>(std::min<std::size_t>(search(pattern, Kind::directory).size(), 32767));
+  return static_cast<int>(std::min<std::size_t>(found(pattern, EntryKind::directory), 32767));
 }
 
 void list_files(StringList& list) {
-  list_entries(list, Kind::file);
+  list_entries(list, EntryKind::file);
 }
 
 void list_subdirectories(StringList& list) {
-  list_entries(list, Kind::directory);
+  list_entries(list, EntryKind::directory);
 }
 
 void pause_seconds(int n) {
@@ -446,40 +435,28 @@ void pause_seconds(int n) {
   console::pause_steps(static_cast<long>(length / console::pause_step));
 }
 
-TextFile::TextFile(TextFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), size_(other.size_) {}
-
-TextFile& TextFile::operator=(TextFile&& other) noexcept {
-  if (this != &other) {
-    if (descriptor_ >= 0) close(descriptor_);
-    descriptor_ = std::exchange(other.descriptor_, -1);
-    size_ = other.size_;
-  }
-  return *this;
-}
-
-TextFile::~TextFile() {
-  if (descriptor_ >= 0) close(descriptor_);
-}
-
-std::optional<std::size_t> TextFile::read(std::span<char> buffer) {
-  if (descriptor_ < 0) return std::nullopt;
-  if (buffer.empty()) return 0;
-  for (;;) {
-    const ssize_t n = ::read(descriptor_, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    return static_cast<std::size_t>(n);
-  }
-}
-
 namespace {
 
-// The descriptor of the regular file at a path without links inside the drive root, opened for
-// reading, and its size; nothing when it is no regular file or cannot be opened.
-struct OpenedFile {
-  int descriptor = -1;
-  std::uint64_t size = 0;
+// The bytes of a regular file opened by its descriptor.
+class DescriptorReader final : public FileReader {
+ public:
+  explicit DescriptorReader(int descriptor) : descriptor_(descriptor) {}
+  ~DescriptorReader() override { close(descriptor_); }
+  DescriptorReader(const DescriptorReader&) = delete;
+  DescriptorReader& operator=(const DescriptorReader&) = delete;
+
+  std::optional<std::size_t> read(std::span<char> buffer) override {
+    if (buffer.empty()) return 0;
+    for (;;) {
+      const ssize_t n = ::read(descriptor_, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      return static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  int descriptor_;
 };
 
 // Whether the file an open descriptor stands for lies inside the drive root, asked of the system
@@ -493,7 +470,9 @@ bool opened_inside_root(int fd) {
   return inside;
 }
 
-std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& real) {
+// The regular file at a path without links inside the drive root, opened for reading; nothing
+// when it is no regular file or cannot be opened.
+std::optional<TextFile> open_regular_file(const std::optional<std::string>& real) {
   if (!real) return std::nullopt;
   struct stat st {};
   const std::string at = system_path(*real);
@@ -508,7 +487,7 @@ std::optional<OpenedFile> open_regular_file(const std::optional<std::string>& re
     return std::nullopt;
   }
   (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return OpenedFile{fd, static_cast<std::uint64_t>(st.st_size)};
+  return TextFile(std::make_unique<DescriptorReader>(fd), static_cast<std::uint64_t>(st.st_size));
 }
 
 // The directory a typed directory prefix names: "" the current one.
@@ -523,12 +502,76 @@ bool is_plain_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
+// Drive C:'s current directory as directory_of_drive shows it.
+std::string shown_working_directory() {
+  const auto directory = working_directory();
+  if (!directory) return {};
+  // The path below the drive root, from the root's own separator.
+  const std::string& root = root_directory();
+  std::string below = root == "/" ? *directory : directory->substr(root.size());
+  if (below.empty()) below = "/";
+  std::string shown = shown_name(below);
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  upper_case_in_place(shown);
+  return shown;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  bool ready() override { return working_directory().has_value(); }
+  std::string current_directory() override { return shown_working_directory(); }
+
+  void change_directory(std::string_view path) override {
+    const auto split = split_path(path);
+    if (!split) return;
+    const auto target = step_into(split->directory, split->last);
+    if (!target) return;
+    // A directory that cannot be entered leaves the current one as it was; the path line shows
+    // which one that is.
+    if (chdir(system_path(*target).c_str()) != 0) return;
+  }
+
+  void change_to_listed_directory(std::string_view real_name) override {
+    const auto target = listed_path("", real_name);
+    struct stat st {};
+    if (!target) return;
+    const std::string at = system_path(*target);
+    if (stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (chdir(at.c_str()) != 0) return;
+  }
+
+  std::vector<std::string> find(std::string_view pattern, EntryKind kind) override {
+    std::vector<std::string> names;
+    for (DirectoryEntry& e :
+         search(pattern, kind == EntryKind::file ? Kind::file : Kind::directory)) {
+      names.push_back(std::move(e.real));
+    }
+    return names;
+  }
+
+  bool names_entry(std::string_view path) override { return real_path_of(path).has_value(); }
+  bool names_listed_entry(std::string_view directory, std::string_view real_name) override {
+    return listed_path(directory, real_name).has_value();
+  }
+
+  std::optional<TextFile> open(std::string_view path) override {
+    return open_regular_file(real_path_of(path));
+  }
+  std::optional<TextFile> open_listed(std::string_view directory,
+                                      std::string_view real_name) override {
+    return open_regular_file(listed_path(directory, real_name));
+  }
+};
+
 }  // namespace
 
+FileSystem& posix_file_system() {
+  static PosixFileSystem posix;
+  return posix;
+}
+
 std::optional<TextFile> open_text_file(std::string_view path) {
-  const auto opened = open_regular_file(real_path_of(path));
-  if (!opened) return std::nullopt;
-  return TextFile(opened->descriptor, opened->size);
+  return file_system().open(path);
 }
 
 std::optional<std::string> listed_path(std::string_view directory, std::string_view real_name) {
@@ -539,18 +582,19 @@ std::optional<std::string> listed_path(std::string_view directory, std::string_v
 }
 
 std::optional<TextFile> open_listed_file(std::string_view directory, std::string_view real_name) {
-  const auto opened = open_regular_file(listed_path(directory, real_name));
-  if (!opened) return std::nullopt;
-  return TextFile(opened->descriptor, opened->size);
+  return file_system().open_listed(directory, real_name);
 }
 
 void change_to_listed_directory(std::string_view real_name) {
-  const auto target = listed_path("", real_name);
-  struct stat st {};
-  if (!target) return;
-  const std::string at = system_path(*target);
-  if (stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  if (chdir(at.c_str()) != 0) return;
+  file_system().change_to_listed_directory(real_name);
+}
+
+bool names_entry(std::string_view path) {
+  return file_system().names_entry(path);
+}
+
+bool names_listed_entry(std::string_view directory, std::string_view real_name) {
+  return file_system().names_listed_entry(directory, real_name);
 }
 
 std::optional<std::string> real_path_of(std::string_view path) {

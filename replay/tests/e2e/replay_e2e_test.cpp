@@ -1,7 +1,10 @@
 // Recording and live replay in a real terminal (tmux): a recording replayed in the terminal ends
 // on the screen the headless replay ends on; Esc stops it with the terminal restored; a run
-// recorded with PCC_RECORD replays headless to the screen the terminal was left with.
+// recorded with PCC_RECORD replays headless to the screen the terminal was left with; a run with
+// --cast leaves an asciicast v2 file that an independent terminal emulator plays to the screen
+// the terminal was left with.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,6 +110,53 @@ TEST_F(ReplayTerminal, ARunRecordedThroughTheVariableReplaysToItsLastScreen) {
   EXPECT_EQ(text.find(recording.filename().string()), std::string::npos);
   EXPECT_EQ(text.find("TERM"), std::string::npos);
   fs::remove(recording);
+}
+
+TEST_F(ReplayTerminal, ACastOfARunEndsOnTheTerminalsScreen) {
+  const fs::path scratch = fs::temp_directory_path() / ("cast-e2e-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  const fs::path cast = scratch / "run.cast";
+  session_->start_program(std::string(DRAVENO_PATH) + " --cast " + cast.string());
+  ASSERT_TRUE(session_->wait_for_text("Do you want instructions")) << session_->capture();
+  session_->send_key("n");
+  ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
+  session_->send_text("1\r");
+  ASSERT_TRUE(session_->wait_for_text("Spot #")) << session_->capture();
+  session_->send_text("40\r");
+  ASSERT_TRUE(session_->wait_for_text("P=Play")) << session_->capture();
+  session_->send_key("q");
+  ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+  const std::vector<std::string> shown = rows_above_status(session_->capture());
+  ASSERT_GE(shown.size(), 20u) << session_->capture();
+  const fs::path rows = scratch / "rows.txt";
+  {
+    std::ofstream out(rows);
+    for (const std::string& row : shown) out << row << "\n";
+  }
+  const std::string command =
+      "/usr/bin/python3 " CAST_CHECK_PATH " --screen " + rows.string() + " " + cast.string();
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  fs::remove_all(scratch);
+}
+
+// A cast that cannot be written is refused before the run starts: no game is played for nothing.
+TEST(CastOption, APlaceThatCannotHoldACastIsRefusedAtTheStart) {
+  const fs::path scratch = fs::temp_directory_path() / ("cast-place-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  const fs::path err = scratch / "err.txt";
+  for (const fs::path& place : {scratch, scratch / "no" / "such.cast"}) {
+    SCOPED_TRACE(place.string());
+    const std::string command = std::string(DRAVENO_PATH) + " --cast " + place.string() +
+                                " < /dev/null > /dev/null 2> " + err.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(
+        read_file(err).starts_with("draveno: cannot write the cast " + place.string() + ": "))
+        << read_file(err);
+  }
+  fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //   --record FILE   write what the program receives to FILE (also: PCC_RECORD=FILE)
 //   --replay FILE   play a recording in the terminal instead of reading the keyboard
 //   --speed N       with --replay: N times the recorded pace (N > 0)
+//   --cast FILE     write the run's terminal output to FILE as an asciicast v2 file
 // "--record=FILE" and the like are taken too. What is left is the program's own command line.
 #pragma once
 
@@ -25,11 +26,16 @@ inline constexpr CommandLineOption recording_options[] = {
      .description = "play a recording of this program in the terminal at\n"
                     "its pace; Esc stops it\n"},
     {.name = "speed", .argument = "N", .description = "with --replay: N times the recorded pace\n"},
+    {.name = "cast",
+     .argument = "FILE",
+     .description = "also write the run's terminal output to FILE as an\n"
+                    "asciicast v2 file (terminal recording players read it)\n"},
 };
 
 struct RecordOptions {
   std::string record_path;
   std::string replay_path;
+  std::string cast_path;
   double speed = 1.0;
   // The program name and the words that are not recording options, for the program's own
   // command-line handling (argc() and argv()).

@@ -1,7 +1,7 @@
 // Recordings of a program run: what the program received from outside, in the order it asked,
 // as a small text file that can be read, diffed and replayed.
 //
-//   pcc-recording 1
+//   pcc-recording 2
 //   program kestrum 1.0.0
 //   arguments /B                     (only when the program takes arguments and had some)
 //   0 adapter 7
@@ -10,10 +10,13 @@
 //   15 none 3                        (three key polls that found no key)
 //   15 now                           (a reading of the monotonic clock: the line's own time)
 //   902113 keys c65 x68              (one poll's keys: c character code, x scan code, i Ctrl+C)
+//   902200 fs open NOTES.TXT 3851    (a question to the file system and its answer: fields)
 //   ...
 //   1203331 end
 //
 // Every event line starts with the real time since the start in microseconds, never decreasing.
+// The fields of an fs line are escaped text (see escaped_field) separated by blanks; the program
+// that asks gives them their meaning. Version 1 is version 2 without fs lines.
 // The format is parsed whole before a replay starts; every fault is reported with its line.
 #pragma once
 
@@ -30,13 +33,14 @@
 namespace console {
 
 inline constexpr std::string_view recording_magic = "pcc-recording";
-inline constexpr int recording_format_version = 1;
+inline constexpr int recording_format_version = 2;
 // Limits that keep a hostile file from costing more than a normal one could.
 inline constexpr std::size_t recording_max_bytes = 64u << 20;
 inline constexpr std::int64_t recording_max_run = 10'000'000;  // empty polls on one line
 // Empty polls in all (days of a polling program): a replay of them takes seconds at most.
 inline constexpr std::int64_t recording_max_polls = 100'000'000;
-inline constexpr std::size_t recording_max_keys = 64;  // keys on one line
+inline constexpr std::size_t recording_max_keys = 64;         // keys on one line
+inline constexpr std::size_t recording_max_fields = 1 << 16;  // fields of one fs line
 
 struct RecordedEvent {
   enum class Kind : std::uint8_t {
@@ -50,6 +54,7 @@ struct RecordedEvent {
     pending,  // value: sound entries still pending
     change,   // value: microseconds until the sound queue next changes
     stop,     // value: exit status; text: why the host stopped the program
+    fs,       // fields: a question to the file system (and its answer), the program's words
     end,      // the program ended
   };
   Kind kind = Kind::none;
@@ -60,7 +65,8 @@ struct RecordedEvent {
   int units = 0;
   std::vector<HostKey> keys;
   std::string text;
-  int line = 0;  // line number in the file, from 1
+  std::vector<std::string> fields;  // for fs
+  int line = 0;                     // line number in the file, from 1
 };
 
 struct Recording {
@@ -95,6 +101,7 @@ class RecordingWriter {
   void value(RecordedEvent::Kind kind, std::int64_t time_us, std::int64_t value);
   void push(std::int64_t time_us, SoundEntry entry, bool taken);
   void stop(std::int64_t time_us, int exit_status, std::string_view reason);
+  void fs(std::int64_t time_us, std::span<const std::string> fields);
   void end(std::int64_t time_us);
 
   // The text written so far; take() hands it over and starts an empty buffer.
@@ -117,6 +124,11 @@ class RecordingWriter {
 [[nodiscard]] std::string key_token(const HostKey& key);
 // Text on a line: bytes outside printable ASCII, and "\\", as "\\xHH".
 [[nodiscard]] std::string escaped_text(std::string_view text);
+// A field of an fs line: escaped text with the blank escaped too; "-" for the empty field (and
+// "\x2D" for "-" itself).
+[[nodiscard]] std::string escaped_field(std::string_view field);
+// Fields as an fs line writes them, separated by blanks (for messages).
+[[nodiscard]] std::string escaped_fields(std::span<const std::string> fields);
 
 }  // namespace console
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ class RecordingHost final : public ForwardingHost {
   [[nodiscard]] SoundPlayer& sound() override;
   [[nodiscard]] bool reports_shift_apart() override;
   void shut_down(const Screen& final_screen) override;
+
+  // A question the program put to the file system and its answer, as the fields of an fs line.
+  void note_answer(std::span<const std::string> fields);
+  // The recording host that is recording now (the last one made and not yet destroyed), if any:
+  // programs with services of their own (the viewer's file system) record through it.
+  [[nodiscard]] static RecordingHost* active();
 
   // What is not yet written out (all of it when recording into memory).
   [[nodiscard]] const std::string& text() const { return writer_.text(); }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ class ReplayHost final : public Host {
   [[nodiscard]] bool reports_shift_apart() override;
   void ending_abnormally() override;
   void shut_down(const Screen& final_screen) override;
+
+  // The answer to a question the program puts to the file system (`question`: the first fields
+  // of the fs line): the fields after it. A different question next stops the replay.
+  [[nodiscard]] std::span<const std::string> answer(std::span<const std::string> question);
+  // Stops the replay because the answer just given makes no sense to the program (`why`).
+  [[noreturn]] void refuse_answer(std::string_view why);
+  // The replay host that is replaying now (the last one made and not yet destroyed), if any.
+  [[nodiscard]] static ReplayHost* active();
 
   // True once the program ended exactly where the recording ends.
   [[nodiscard]] bool consumed_exactly() const { return consumed_; }

@@ -23,6 +23,8 @@
 // files. Plain subdirectories are directories (and links to them) whose name does not begin
 // with "."; hidden files (names beginning with ".") are files.
 //
+// The services that touch the file system ask it through file_system() (file_system.h).
+//
 // Truth values are -1 (true) and 0 (false). Every service reports failure only through its
 // result; none ends the program, writes to the screen or throws.
 #pragma once
@@ -33,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "lorrin/services/file_system.h"
 #include "lorrin/services/string_list.h"
 
 namespace lorrin {
@@ -84,30 +87,6 @@ void list_subdirectories(StringList& list);
 // return at once). Needs a running console program.
 void pause_seconds(int n);
 
-// A regular file opened for reading. Closed when destroyed.
-class TextFile {
- public:
-  TextFile(TextFile&& other) noexcept;
-  TextFile& operator=(TextFile&& other) noexcept;
-  TextFile(const TextFile&) = delete;
-  TextFile& operator=(const TextFile&) = delete;
-  ~TextFile();
-
-  // The file's size in bytes when it was opened.
-  [[nodiscard]] std::uint64_t size() const { return size_; }
-  // Reads up to buffer.size() bytes: how many were read, 0 at the end of the file; nothing on
-  // a read error (a failing disk), which is not the end of the file.
-  [[nodiscard]] std::optional<std::size_t> read(std::span<char> buffer);
-
- private:
-  friend std::optional<TextFile> open_text_file(std::string_view path);
-  friend std::optional<TextFile> open_listed_file(std::string_view directory,
-                                                  std::string_view real_name);
-  TextFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
-  int descriptor_ = -1;
-  std::uint64_t size_ = 0;
-};
-
 // Opens the regular file that `path` names (same path rules as above; a name without wildcards
 // is matched like a typed name). Nothing for anything that is not a regular file (a FIFO is
 // never opened), a missing or unreadable file, or an empty path.
@@ -128,5 +107,9 @@ class TextFile {
 // Makes the listed subdirectory `real_name` of the current directory the current one; a failure
 // changes nothing.
 void change_to_listed_directory(std::string_view real_name);
+// Whether real_path_of, or listed_path, would find something: asked through file_system(), so
+// that a replay answers it too.
+[[nodiscard]] bool names_entry(std::string_view path);
+[[nodiscard]] bool names_listed_entry(std::string_view directory, std::string_view real_name);
 
 }  // namespace lorrin

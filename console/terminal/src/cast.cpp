@@ -1,4 +1,4 @@
-#include "cast.h"
+#include "console/cast.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -15,15 +15,13 @@
 #include <vector>
 
 #include "console/internal/terminal_host.h"
+#include "console/replay_host.h"
 #include "console/run.h"
 #include "console/utf8.h"
 
-namespace replay {
+namespace console {
 
 namespace {
-
-constexpr int cast_columns = 80;
-constexpr int cast_rows = 25;
 
 void append_json_char(std::string& out, char32_t c) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -35,7 +33,7 @@ void append_json_char(std::string& out, char32_t c) {
     out += hex[(c >> 4) & 15];
     out += hex[c & 15];
   } else {
-    console::append_utf8(out, c);
+    append_utf8(out, c);
   }
 }
 
@@ -46,8 +44,7 @@ struct Chunk {
 
 // Reads the pseudo-terminal's master side until the slave side has gone, stamping what comes
 // with the replay's recorded time.
-void read_output(int master, const console::ReplayHost& host, std::mutex& lock,
-                 std::vector<Chunk>& chunks) {
+void read_output(int master, const ReplayHost& host, std::mutex& lock, std::vector<Chunk>& chunks) {
   char buffer[1 << 14];
   for (;;) {
     const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -71,20 +68,21 @@ std::string cast_event(double seconds, std::string& pending, std::string_view by
   pending.clear();
   std::string_view rest = text;
   while (!rest.empty()) {
-    const console::Utf8Char c = console::decode_utf8(rest);
-    if (c.status == console::Utf8Char::Status::truncated) {
+    const Utf8Char c = decode_utf8(rest);
+    if (c.status == Utf8Char::Status::truncated) {
       pending = std::string(rest);
       break;
     }
-    append_json_char(out, c.status == console::Utf8Char::Status::valid ? c.scalar : U'\uFFFD');
+    append_json_char(out, c.status == Utf8Char::Status::valid ? c.scalar : U'\uFFFD');
     rest.remove_prefix(c.length);
   }
   out += "\"]\n";
   return out;
 }
 
-CastResult write_cast(const console::Recording& recording, const RecordedProgram& program,
-                      const std::string& path) {
+CastResult write_cast(const Recording& recording, const ProgramInfo& info,
+                      const std::function<void(std::string_view arguments)>& entry,
+                      const std::string& path, int columns, int rows) {
   CastResult result;
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (out == nullptr) {
@@ -94,8 +92,8 @@ CastResult write_cast(const console::Recording& recording, const RecordedProgram
   int master = -1;
   int slave = -1;
   winsize size{};
-  size.ws_row = cast_rows;
-  size.ws_col = cast_columns;
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
   if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     result.error = std::string("no pseudo-terminal: ") + std::strerror(errno);
     std::fclose(out);
@@ -107,8 +105,7 @@ CastResult write_cast(const console::Recording& recording, const RecordedProgram
   ::setenv("PCC_SOUND_DEVICE", "none", 1);
 
   std::string error;
-  std::unique_ptr<console::TerminalHost> terminal =
-      console::TerminalHost::open(slave, slave, error);
+  std::unique_ptr<TerminalHost> terminal = TerminalHost::open(slave, slave, error);
   if (terminal == nullptr) {
     result.error = error;
     ::close(slave);
@@ -116,7 +113,7 @@ CastResult write_cast(const console::Recording& recording, const RecordedProgram
     std::fclose(out);
     return result;
   }
-  console::ReplayHost host(recording, terminal.get(), 0.0);
+  ReplayHost host(recording, terminal.get(), 0.0);
   std::mutex lock;
   std::vector<Chunk> chunks;
   std::thread reader(read_output, master, std::cref(host), std::ref(lock), std::ref(chunks));
@@ -127,7 +124,7 @@ CastResult write_cast(const console::Recording& recording, const RecordedProgram
     while (::ioctl(master, FIONREAD, &waiting) == 0 && waiting > 0) std::this_thread::yield();
     const std::lock_guard<std::mutex> guard(lock);
   });
-  (void)console::run_program(host, {program.name}, [&] { program.entry(recording.arguments); });
+  (void)run_program(host, info, [&] { entry(recording.arguments); });
   terminal.reset();
   ::close(slave);
   reader.join();
@@ -136,7 +133,7 @@ CastResult write_cast(const console::Recording& recording, const RecordedProgram
   result.consumed = host.consumed_exactly();
   result.divergence = host.divergence();
   std::fprintf(out, "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld}\n",
-               cast_columns, cast_rows, static_cast<long long>(std::time(nullptr)));
+               columns, rows, static_cast<long long>(std::time(nullptr)));
   std::string pending;
   for (const Chunk& chunk : chunks) {
     const std::string line =
@@ -148,4 +145,4 @@ CastResult write_cast(const console::Recording& recording, const RecordedProgram
   return result;
 }
 
-}  // namespace replay
+}  // namespace console
