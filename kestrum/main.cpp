@@ -1,6 +1,3 @@
-#include <cstdlib>
-#include <string_view>
-
 #include "console/command_line.h"
 #include "console/record_options.h"
 #include "console/terminal.h"
@@ -28,8 +25,5 @@ constexpr console::CommandLineHelp help{
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto record = console::read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
-  if (record.exit_status) return *record.exit_status;
-  return console::run_in_terminal(
-      {"kestrum"}, [](std::string_view) { kestrum::run(); }, record);
+  return console::run_game_in_terminal(argc, argv, help, kestrum::run);
 }

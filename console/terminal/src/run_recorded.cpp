@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -141,6 +142,13 @@ int run_in_terminal(const ProgramInfo& info,
     std::fprintf(stderr, "%s%s\n", mid_line ? "\n" : "", shown_word(message).c_str());
   }
   return status;
+}
+
+int run_game_in_terminal(int argc, char** argv, const CommandLineHelp& help, void (*game)()) {
+  const RecordOptions record = read_record_options(argc, argv, help, std::getenv("PCC_RECORD"));
+  if (record.exit_status) return *record.exit_status;
+  return run_in_terminal(
+      {help.name}, [game](std::string_view) { game(); }, record);
 }
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "console/command_line.h"
 #include "console/record_options.h"
 
 #include "console/run.h"
@@ -23,5 +24,10 @@ int run_in_terminal(const ProgramInfo& info, const std::function<void()>& entry)
 int run_in_terminal(const ProgramInfo& info,
                     const std::function<void(std::string_view arguments)>& entry,
                     const RecordOptions& options, std::string_view arguments = {});
+
+// A game's whole main: reads its command line (--help, --version and the recording options, with
+// PCC_RECORD; no other word is taken), then runs `game` in the terminal as above. Returns the exit
+// status.
+int run_game_in_terminal(int argc, char** argv, const CommandLineHelp& help, void (*game)());
 
 }  // namespace console
