@@ -65,10 +65,11 @@ bool can_show(ColourMode mode, const ColourFacts& facts) {
     case ColourMode::eight:
       return facts.has_colours && facts.colours >= 8 && facts.pairs >= 64;
     case ColourMode::sixteen:
-      // One pair for each attribute's colours.
-      return facts.has_colours && facts.colours >= 16 && facts.pairs > 128;
+      // One pair for each attribute's colours. A direct entry sends the numbers from 8 up as red,
+      // green and blue, not as the palette's.
+      return facts.has_colours && !facts.direct && facts.colours >= 16 && facts.pairs > 128;
     case ColourMode::palette_256:
-      return facts.has_colours && facts.colours >= 256 && facts.pairs > 128;
+      return facts.has_colours && !facts.direct && facts.colours >= 256 && facts.pairs > 128;
     case ColourMode::direct:
       return facts.has_colours && facts.direct && facts.colours > 256 && facts.pairs > 128;
   }

@@ -64,8 +64,10 @@ TEST(Palette, ModeForWhatTheTerminalOffers) {
            Case{"forced pc", with(xterm_direct, "pc"), ColourMode::direct},
            Case{"forced pc over NO_COLOR", with(xterm_direct, "pc", true), ColourMode::direct},
            Case{"forced pc without direct colour", with(xterm_256, "pc"), ColourMode::palette_256},
-           Case{"forced 256 on direct colour", with(xterm_direct, "256"), ColourMode::palette_256},
-           Case{"forced 16 on direct colour", with(xterm_direct, "16"), ColourMode::sixteen},
+           // A direct entry (TERM=xterm-direct) has no numbered colours from 8 up.
+           Case{"forced 256 on direct colour", with(xterm_direct, "256"), ColourMode::direct},
+           Case{"forced 16 on direct colour", with(xterm_direct, "16"), ColourMode::direct},
+           Case{"forced mono on direct colour", with(xterm_direct, "mono"), ColourMode::monochrome},
            Case{"forced 256 on 16 colours", with(xterm_16, "256"), ColourMode::sixteen},
            Case{"forced 16 on 8 colours", with(xterm_8, "16"), ColourMode::eight},
            Case{"an unknown word", with(xterm_256, "truecolor"), ColourMode::palette_256},
