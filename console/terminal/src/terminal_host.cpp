@@ -242,7 +242,7 @@ void TerminalHost::setup_colours() {
   facts.has_colours = has_colors() && start_color() != ERR;
   facts.colours = facts.has_colours ? COLORS : 0;
   facts.pairs = facts.has_colours ? COLOR_PAIRS : 0;
-  facts.direct = tigetflag("RGB") > 0;
+  facts.direct = tigetflag("RGB") > 0 && facts.colours > 256;
   mode_ = choose_colour_mode(facts);
   switch (mode_) {
     case ColourMode::monochrome:
