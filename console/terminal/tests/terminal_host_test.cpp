@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -732,6 +734,48 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
   }
   unsetenv("PCC_COLORS");
   unsetenv("COLORTERM");
+}
+
+// A 256-colour entry that says the terminal shows direct colour (Tc, as tmux users add it; RGB)
+// is drawn through the same terminal's direct entry, one that says nothing is not. The entries
+// are the test's own, compiled into a terminfo database that TERMINFO points to.
+TEST_F(TerminalHostTest, TcOrRgbInTerminfoAsksForTheDirectEntry) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pcc-direct-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "entries.ti") << "pcctc-256color|says Tc,\n\tTc, use=xterm-256color,\n"
+                                       "pcctc-direct|its direct entry,\n\tuse=xterm-direct,\n"
+                                       "pccrgb-256color|says RGB,\n\tRGB, use=xterm-256color,\n"
+                                       "pccrgb-direct|its direct entry,\n\tuse=xterm-direct,\n"
+                                       "pccplain-256color|says nothing,\n\tuse=xterm-256color,\n"
+                                       "pccplain-direct|its direct entry,\n\tuse=xterm-direct,\n";
+  const std::string compile = "tic -x -o '" + (dir / "db").string() + "' '" +
+                              (dir / "entries.ti").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0);
+  setenv("TERMINFO", (dir / "db").c_str(), 1);
+  struct Case {
+    const char* term;
+    const char* yellow_on_blue;  // PC 14 on 1
+  };
+  for (const Case& c : {Case{"pcctc-256color", "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mY"},
+                        Case{"pccrgb-256color", "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mY"},
+                        Case{"pccplain-256color", "\x1b[38;5;227m\x1b[48;5;19mY"}}) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.at(1, 1) = Cell{'Y', 0x1E};
+    pty_.clear();
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = direct_colours_with_semicolons(pty_.settled_output());
+    EXPECT_NE(out.find(c.yellow_on_blue), std::string::npos) << out;
+    host->shut_down(screen);
+  }
+  unsetenv("TERMINFO");
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 // The bowling game's 40-column title: with double-width lines every row is sent as one (ESC # 6)
