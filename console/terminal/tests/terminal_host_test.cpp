@@ -737,7 +737,8 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
 }
 
 // A 256-colour entry that says the terminal shows direct colour (Tc, as tmux users add it; RGB)
-// is drawn through the same terminal's direct entry, one that says nothing is not. The entries
+// is drawn through the same terminal's direct entry, the final screen too; one that says nothing
+// is not. The entries
 // are the test's own, compiled into a terminfo database that TERMINFO points to.
 TEST_F(TerminalHostTest, TcOrRgbInTerminfoAsksForTheDirectEntry) {
   const std::filesystem::path dir =
@@ -771,7 +772,10 @@ TEST_F(TerminalHostTest, TcOrRgbInTerminfoAsksForTheDirectEntry) {
     host->flush();
     const std::string out = direct_colours_with_semicolons(pty_.settled_output());
     EXPECT_NE(out.find(c.yellow_on_blue), std::string::npos) << out;
-    host->shut_down(screen);
+    pty_.clear();
+    host->shut_down(screen);  // the final screen, left on the terminal, in the same colours
+    const std::string final_screen = direct_colours_with_semicolons(pty_.settled_output());
+    EXPECT_NE(final_screen.find(c.yellow_on_blue), std::string::npos) << final_screen;
   }
   unsetenv("TERMINFO");
   std::error_code ignored;
