@@ -124,7 +124,7 @@ std::string colour_entry(const char* term, terminfo::DirectColour direct, int fd
                                           environment("COLORTERM"), direct.shown)) {
     return term;
   }
-  const std::string name = direct_entry_name(term);
+  std::string name = direct_entry_name(term);
   std::string direct_reset;
   terminfo::DirectColour found;
   if (name.empty() || !terminfo::known_terminal(name.c_str(), fd, direct_reset, found) ||
