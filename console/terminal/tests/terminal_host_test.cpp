@@ -839,23 +839,30 @@ TEST_F(TerminalHostTest, FortyColumnsInDoubleWidthLinesOrSpacedCells) {
 }
 
 // Grey on black, the viewer's text, is the state the library returns to after every update: a
-// screen of it is sent with no colour change at all.
+// screen of it is sent with no colour change at all, in the palette's entries and in direct
+// colour.
 TEST_F(TerminalHostTest, GreyOnBlackNeedsNoColourChange) {
-  auto host = open_host();
-  ASSERT_NE(host, nullptr);
-  Screen screen;
-  screen.reset(80, 0x07);
-  for (int row = 1; row <= 24; ++row) screen.at(row, 1) = Cell{'L', 0x07};
-  host->present(screen, CursorView{});
-  host->flush();
-  pty_.clear();
-  for (int row = 1; row <= 24; ++row) screen.at(row, 2) = Cell{'M', 0x07};
-  host->present(screen, CursorView{});
-  host->flush();
-  const std::string out = pty_.settled_output();
-  EXPECT_NE(out.find('M'), std::string::npos);
-  EXPECT_EQ(out.find("\x1b[38;5;"), std::string::npos) << out;
-  EXPECT_EQ(out.find("\x1b[39;49m"), std::string::npos) << out;
+  for (const char* colorterm : {"", "truecolor"}) {
+    SCOPED_TRACE(std::string("COLORTERM=") + colorterm);
+    setenv("COLORTERM", colorterm, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.reset(80, 0x07);
+    for (int row = 1; row <= 24; ++row) screen.at(row, 1) = Cell{'L', 0x07};
+    host->present(screen, CursorView{});
+    host->flush();
+    pty_.clear();
+    for (int row = 1; row <= 24; ++row) screen.at(row, 2) = Cell{'M', 0x07};
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = pty_.settled_output();
+    EXPECT_NE(out.find('M'), std::string::npos);
+    for (const char* colour : {"\x1b[38;5;", "\x1b[38:2:", "\x1b[48:2:", "\x1b[39;49m"}) {
+      EXPECT_EQ(out.find(colour), std::string::npos) << out;
+    }
+  }
+  unsetenv("COLORTERM");
 }
 
 // With 8 colours and 64 pairs the library's fixed pair 0 must still show grey on black, and
