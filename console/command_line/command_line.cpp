@@ -112,9 +112,11 @@ std::string help_text(const CommandLineHelp& help) {
           "  LC_ALL, LC_CTYPE, LANG\n"
           "                    a character set other than UTF-8: line drawing from the\n"
           "                    terminal's own set, '?' for other glyphs beyond ASCII\n"
+          "  COLORTERM         truecolor or 24bit: the PC's colours in direct colour\n"
           "  NO_COLOR          set and not empty: the monochrome display\n"
-          "  PCC_COLORS        pc or 256: the 256-colour palette's entries nearest to the\n"
-          "                    PC's colours; 16: the terminal's own; mono: monochrome\n"
+          "  PCC_COLORS        pc: the PC's colours in direct colour; 256: the 256-colour\n"
+          "                    palette's entries nearest to them; 16: the terminal's\n"
+          "                    own; mono: monochrome\n"
           "  PCC_SOUND_DEVICE  the ALSA device for tones and music (default \"default\");\n"
           "                    \"none\": silence, with the same timing\n";
       text += help.environment;

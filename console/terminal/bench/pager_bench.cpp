@@ -220,11 +220,16 @@ void startup_figures(const std::string& pager, const std::filesystem::path& fold
   };
   const std::string build = BUILD_DIR;
   const std::vector<Program> programs{
-      {"pager", {pager, "short.txt"}, {}},           {"lorrin", {build + "/lorrin/lorrin"}, {}},
-      {"pozzly", {build + "/pozzly/pozzly"}, {}},    {"kestrum", {build + "/kestrum/kestrum"}, {}},
-      {"tembrel", {build + "/tembrel/tembrel"}, {}}, {"draveno", {build + "/draveno/draveno"}, {}},
+      {"pager", {pager, "short.txt"}, {}},
+      {"lorrin", {build + "/lorrin/lorrin"}, {}},
+      {"pozzly", {build + "/pozzly/pozzly"}, {}},
+      {"kestrum", {build + "/kestrum/kestrum"}, {}},
+      {"tembrel", {build + "/tembrel/tembrel"}, {}},
+      {"draveno", {build + "/draveno/draveno"}, {}},
+      // Direct colour reads a second terminfo entry (xterm-direct) at the start.
+      {"lorrin (direct)", {build + "/lorrin/lorrin"}, {{"COLORTERM", "truecolor"}}},
   };
-  std::printf("  %-10s %10s %10s %10s\n", "program", "ms", "bytes", "no sound");
+  std::printf("  %-16s %10s %10s %10s\n", "program", "ms", "bytes", "no sound");
   // Round after round over every program, so that a busy spell of the machine falls on all.
   std::vector<std::vector<double>> times(programs.size());
   std::vector<std::vector<double>> silent_times(programs.size());
@@ -244,7 +249,7 @@ void startup_figures(const std::string& pager, const std::filesystem::path& fold
     }
   }
   for (std::size_t p = 0; p < programs.size(); ++p) {
-    std::printf("  %-10s %10.2f %10zu %10.2f\n", programs[p].name.c_str(), median(times[p]),
+    std::printf("  %-16s %10.2f %10zu %10.2f\n", programs[p].name.c_str(), median(times[p]),
                 bytes[p], median(silent_times[p]));
   }
 }

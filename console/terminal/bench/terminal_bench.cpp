@@ -1,7 +1,8 @@
 // Figures of the terminal host (printed, not checked): the bytes it writes for a full redraw
 // and for one changed cell, per terminal type (on 256-colour terminals also with their own 16
-// colours, PCC_COLORS=16), the processor time console-demo takes while it waits for a key, and
-// the wake-ups and processor time of every program at its key waits.
+// colours, PCC_COLORS=16, and in direct colour, PCC_COLORS=pc), the processor time console-demo
+// takes while it waits for a key, and the wake-ups and processor time of every program at its key
+// waits.
 
 #include <chrono>
 #include <csignal>
@@ -55,7 +56,8 @@ Screen text_screen() {
 void output_figures(const char* term, const char* colours = "") {
   setenv("TERM", term, 1);
   setenv("PCC_COLORS", colours, 1);
-  const std::string name = std::string(term) + (colours[0] != '\0' ? " (16)" : "");
+  const std::string name =
+      std::string(term) + (colours[0] != '\0' ? " (" + std::string(colours) + ")" : "");
   console::testing::PtyTerminal pty;
   std::string error;
   auto host = TerminalHost::open(pty.slave(), pty.slave(), error);
@@ -191,15 +193,19 @@ void key_wait_figures() {
 
 int main() {
   try {
+    unsetenv("COLORTERM");  // whatever terminal the benchmark runs in
     std::printf("Bytes written to the terminal\n");
     std::printf("  %-20s %10s %10s %10s %10s\n", "TERM", "busy full", "text full", "redraw",
                 "one cell");
     for (const char* term : {"xterm-256color", "xterm", "tmux-256color", "screen", "linux"}) {
       output_figures(term);
     }
-    // The palette's nearest entries against the terminal's own 16 colours.
+    // The palette's nearest entries against the terminal's own 16 colours and the PC's values
+    // in direct colour (pc: through xterm-direct and tmux-direct).
     output_figures("xterm-256color", "16");
     output_figures("tmux-256color", "16");
+    output_figures("xterm-256color", "pc");
+    output_figures("tmux-256color", "pc");
     unsetenv("PCC_COLORS");
     std::printf("Idle processor time\n");
     idle_figure();

@@ -20,6 +20,10 @@ CellStyle style_of(std::uint8_t attribute, ColourMode mode) {
   CellStyle style;
   style.blink = (attribute & 128) != 0;
   switch (mode) {
+    case ColourMode::direct:
+      style.foreground = direct_colour(foreground);
+      style.background = direct_colour(background);
+      break;
     case ColourMode::palette_256:
       style.foreground = nearest_256(foreground);
       style.background = nearest_256(background);

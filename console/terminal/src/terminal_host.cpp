@@ -110,6 +110,31 @@ bool terminal_gone(int fd) {
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view{} : std::string_view{value};
+}
+
+// The terminfo entry to set the terminal library up with: the user's, or where direct colour is
+// wanted and the user's entry cannot send it, the same terminal's direct entry where there is one
+// (then `reset` is that entry's).
+std::string colour_entry(const char* term, terminfo::DirectColour direct, int fd,
+                         std::string& reset) {
+  if (direct.sent || !wants_direct_colour(environment("PCC_COLORS"), no_color_requested(),
+                                          environment("COLORTERM"), direct.shown)) {
+    return term;
+  }
+  std::string name = direct_entry_name(term);
+  std::string direct_reset;
+  terminfo::DirectColour found;
+  if (name.empty() || !terminfo::known_terminal(name.c_str(), fd, direct_reset, found) ||
+      !found.sent) {
+    return term;
+  }
+  reset = direct_reset;
+  return name;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::string& error) {
@@ -123,10 +148,12 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     return nullptr;
   }
   std::string reset;
-  if (!terminfo::known_terminal(term, out_fd, reset)) {
+  terminfo::DirectColour direct;
+  if (!terminfo::known_terminal(term, out_fd, reset, direct)) {
     error = "the terminal type \"" + printable(term) + "\" is unknown or cannot show a screen";
     return nullptr;
   }
+  const std::string entry = colour_entry(term, direct, out_fd, reset);
   termios modes{};
   if (tcgetattr(in_fd, &modes) != 0) {
     error = "cannot read the terminal's settings";
@@ -154,7 +181,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   host->out_file_ = out_copy >= 0 ? fdopen(out_copy, "w") : nullptr;
   host->in_file_ = in_copy >= 0 ? fdopen(in_copy, "r") : nullptr;
   if (host->out_file_ != nullptr && host->in_file_ != nullptr) {
-    host->terminal_ = newterm(term, host->out_file_, host->in_file_);
+    host->terminal_ = newterm(entry.c_str(), host->out_file_, host->in_file_);
   }
   if (host->terminal_ == nullptr) {
     if (host->out_file_ == nullptr && out_copy >= 0) close(out_copy);
@@ -204,10 +231,6 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::setup_colours() {
-  const auto environment = [](const char* name) -> std::string_view {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string_view{} : std::string_view{value};
-  };
   ColourFacts facts;
   facts.forced = environment("PCC_COLORS");
   facts.no_color = no_color_requested();
@@ -219,12 +242,14 @@ void TerminalHost::setup_colours() {
   facts.has_colours = has_colors() && start_color() != ERR;
   facts.colours = facts.has_colours ? COLORS : 0;
   facts.pairs = facts.has_colours ? COLOR_PAIRS : 0;
+  facts.direct = tigetflag("RGB") > 0 && facts.colours > 256;
   mode_ = choose_colour_mode(facts);
   switch (mode_) {
     case ColourMode::monochrome:
       return;
     case ColourMode::eight:
       break;
+    case ColourMode::direct:
     case ColourMode::palette_256:
     case ColourMode::sixteen: {
       // Every attribute has a pair of its own, and pair 0 names the state the library returns
@@ -233,7 +258,7 @@ void TerminalHost::setup_colours() {
       // in them need no colour change at all; elsewhere it is the terminal's own colours, so
       // that blanks can still be erased rather than written.
       const auto colour = [this](int pc) {
-        return static_cast<short>(style_of(static_cast<std::uint8_t>(pc), mode_).foreground);
+        return style_of(static_cast<std::uint8_t>(pc), mode_).foreground;
       };
       grey_is_pair_zero_ = tigetflag("bce") > 0;
       if (grey_is_pair_zero_) {
@@ -244,7 +269,7 @@ void TerminalHost::setup_colours() {
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
           const short pair = pair_of(static_cast<std::uint8_t>(fg + 16 * bg));
-          if (pair != 0) init_pair(pair, colour(fg), colour(bg));
+          if (pair != 0) init_extended_pair(pair, colour(fg), colour(bg));
         }
       }
       return;
@@ -271,6 +296,7 @@ short TerminalHost::pair_of(std::uint8_t attribute) const {
       return 0;
     case ColourMode::sixteen:
     case ColourMode::palette_256:
+    case ColourMode::direct:
       return static_cast<short>(fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : 1 + fg + 16 * bg);
     case ColourMode::eight:
       break;

@@ -35,11 +35,16 @@ const char* string_capability(const char* name) {
 
 }  // namespace
 
-bool known_terminal(const char* term, int fd, std::string& reset) {
+bool known_terminal(const char* term, int fd, std::string& reset, DirectColour& direct) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return false;
   const bool usable = can_address_cursor();
-  if (usable) reset = reset_sequence();
+  if (usable) {
+    reset = reset_sequence();
+    const bool rgb = tigetflag("RGB") > 0;
+    direct.shown = rgb || tigetflag("Tc") > 0;
+    direct.sent = rgb && tigetnum("colors") > 256;
+  }
   del_curterm(cur_term);
   return usable;
 }

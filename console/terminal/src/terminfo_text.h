@@ -9,9 +9,17 @@
 
 namespace console::terminfo {
 
+// What a terminfo entry says about direct colour: that the terminal shows it (RGB or Tc), and
+// that the entry sends it (RGB, and more colours than a palette has).
+struct DirectColour {
+  bool shown = false;
+  bool sent = false;
+};
+
 // Whether terminfo knows `term` (quietly: no message is printed); if so, `reset` gets its
-// reset_sequence().
-[[nodiscard]] bool known_terminal(const char* term, int fd, std::string& reset);
+// reset_sequence() and `direct` what the entry says about direct colour.
+[[nodiscard]] bool known_terminal(const char* term, int fd, std::string& reset,
+                                  DirectColour& direct);
 // Whether the terminal can place the cursor (a terminal without it cannot show a screen).
 [[nodiscard]] bool can_address_cursor();
 // Ends every attribute, shows the cursor and leaves the alternate screen.

@@ -1,7 +1,11 @@
 #include "console/terminal_output.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/utf8.h"
@@ -65,8 +69,44 @@ bool allowed_sgr(const std::vector<int>& p) {
   return true;
 }
 
-bool allowed_csi(char marker, std::string_view parameters, std::string_view intermediates,
+// An SGR's direct colours given with sub-parameters (38:2::R:G:B, or 38:2:R:G:B without the
+// colour space; 48 for the background) as the plain form 38;2;R;G;B; nothing for any other use
+// of ':'.
+std::optional<std::string> direct_colours_as_plain(std::string_view parameters) {
+  std::string plain;
+  while (true) {
+    const std::size_t end = std::min(parameters.find(';'), parameters.size());
+    std::string_view group = parameters.substr(0, end);
+    if (group.find(':') != std::string_view::npos) {
+      if (!group.starts_with("38:2:") && !group.starts_with("48:2:")) return std::nullopt;
+      const std::string_view colour = group.substr(0, 2);
+      group.remove_prefix(5);
+      if (group.starts_with(':')) group.remove_prefix(1);  // the empty colour space
+      std::string rgb(group);
+      if (std::count(rgb.begin(), rgb.end(), ':') != 2 || rgb.find("::") != std::string::npos ||
+          rgb.front() == ':' || rgb.back() == ':') {
+        return std::nullopt;
+      }
+      std::replace(rgb.begin(), rgb.end(), ':', ';');
+      plain += std::string(colour) + ";2;" + rgb;
+    } else {
+      plain += group;
+    }
+    if (end == parameters.size()) return plain;
+    plain += ';';
+    parameters.remove_prefix(end + 1);
+  }
+}
+
+bool allowed_csi(char marker, std::string_view raw_parameters, std::string_view intermediates,
                  char final_byte) {
+  std::string parameters(raw_parameters);
+  if (raw_parameters.find(':') != std::string_view::npos) {
+    if (marker != 0 || !intermediates.empty() || final_byte != 'm') return false;
+    const auto plain = direct_colours_as_plain(raw_parameters);
+    if (!plain) return false;
+    parameters = *plain;
+  }
   bool well_formed = false;
   const std::vector<int> p = numbers(parameters, well_formed);
   if (!well_formed) return false;

@@ -11,12 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "console/keyboard.h"
@@ -69,6 +73,7 @@ class TerminalHostTest : public ::testing::Test {
     unsetenv("NO_COLOR");
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("PCC_COLORS");
+    unsetenv("COLORTERM");
     setenv("PCC_DOUBLE_WIDTH", "0", 1);  // whatever terminal the tests run in
   }
 
@@ -598,21 +603,68 @@ TEST_F(TerminalHostTest, DisplayKindFollowsColoursAndNoColor) {
   unsetenv("NO_COLOR");
 }
 
+// The host's output with each direct colour of an SGR in the form 38;2;R;G;B (48 for the
+// background), whichever of the forms the terminfo entry gives (38:2::R:G:B, 38:2:R:G:B).
+std::string direct_colours_with_semicolons(const std::string& out) {
+  std::string result;
+  std::size_t i = 0;
+  while (i < out.size()) {
+    const std::size_t sgr = out.find("\x1b[", i);
+    if (sgr == std::string::npos) break;
+    std::size_t end = sgr + 2;
+    while (end < out.size() &&
+           ((out[end] >= '0' && out[end] <= '9') || out[end] == ';' || out[end] == ':')) {
+      ++end;
+    }
+    result += out.substr(i, sgr + 2 - i);
+    std::string parameters = out.substr(sgr + 2, end - sgr - 2);
+    if (end < out.size() && out[end] == 'm') {
+      for (const char* form : {"38:2::", "48:2::", "38:2:", "48:2:"}) {
+        for (std::size_t at = parameters.find(form); at != std::string::npos;
+             at = parameters.find(form)) {
+          parameters.replace(at, std::string_view(form).size(), form[0] == '3' ? "38;2;" : "48;2;");
+        }
+      }
+      for (char& c : parameters) {
+        if (c == ':') c = ';';
+      }
+    }
+    result += parameters;
+    i = end;
+  }
+  return result + out.substr(std::min(i, out.size()));
+}
+
 // The SGR each PC colour is sent with, as foreground (on black) and as background (under bright
-// white), per terminal type and PCC_COLORS. Each cell follows one of another colour, so each
-// colour is set where it starts.
+// white), per terminal type, COLORTERM and PCC_COLORS. Each cell follows one of another colour,
+// so each colour is set where it starts.
 TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
   struct Case {
     const char* term;
+    const char* colorterm;
     const char* forced;  // PCC_COLORS
     std::array<const char*, 16> foreground;
     std::array<const char*, 8> background;
     const char* black_background;
     const char* white_foreground;
   };
+  // The PC's own values (black as 0x000100: the direct entries send 0 as the palette's colour
+  // 0, which terminals theme).
+  const Case direct{"xterm-256color",
+                    "truecolor",
+                    "",
+                    {"38;2;0;1;0", "38;2;0;0;170", "38;2;0;170;0", "38;2;0;170;170", "38;2;170;0;0",
+                     "38;2;170;0;170", "38;2;170;85;0", "38;2;170;170;170", "38;2;85;85;85",
+                     "38;2;85;85;255", "38;2;85;255;85", "38;2;85;255;255", "38;2;255;85;85",
+                     "38;2;255;85;255", "38;2;255;255;85", "38;2;255;255;255"},
+                    {"48;2;0;1;0", "48;2;0;0;170", "48;2;0;170;0", "48;2;0;170;170", "48;2;170;0;0",
+                     "48;2;170;0;170", "48;2;170;85;0", "48;2;170;170;170"},
+                    "48;2;0;1;0",
+                    "38;2;255;255;255"};
   // The 256-colour palette's nearest entries; 16 colours as ANSI numbers (PC 1 blue is 4).
   const Case palette{
       "xterm-256color",
+      "",
       "",
       {"38;5;16", "38;5;19", "38;5;34", "38;5;37", "38;5;124", "38;5;127", "38;5;130", "38;5;248",
        "38;5;240", "38;5;63", "38;5;83", "38;5;87", "38;5;203", "38;5;207", "38;5;227", "38;5;231"},
@@ -620,17 +672,36 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
       "48;5;16",
       "38;5;231"};
   const Case sixteen{"xterm-256color",
+                     "truecolor",
                      "16",
                      {"30", "34", "32", "36", "31", "35", "33", "37", "90", "94", "92", "96", "91",
                       "95", "93", "97"},
                      {"40", "44", "42", "46", "41", "45", "43", "47"},
                      "40",
                      "97"};
-  Case forced_pc = palette;
-  forced_pc.forced = "pc";
-  for (const Case& c : {palette, forced_pc, sixteen}) {
-    SCOPED_TRACE(std::string(c.term) + " PCC_COLORS=" + c.forced);
+  const auto with = [](Case c, const char* term, const char* colorterm, const char* forced) {
+    c.term = term;
+    c.colorterm = colorterm;
+    c.forced = forced;
+    return c;
+  };
+  for (const Case& c : {
+           direct,
+           with(direct, "xterm-256color", "24bit", ""),
+           with(direct, "xterm-256color", "", "pc"),
+           with(direct, "tmux-256color", "truecolor", ""),     // tmux-direct: 38:2::R:G:B
+           with(direct, "konsole-256color", "truecolor", ""),  // konsole-direct: 38;2;R;G;B
+           with(direct, "xterm-direct", "", ""),               // the user's entry has RGB
+           palette,
+           with(palette, "xterm-256color", "", "256"),
+           with(palette, "xterm-256color", "truecolor", "256"),
+           with(palette, "screen-256color", "truecolor", ""),  // no direct entry of screen
+           with(palette, "xterm-256color", "yes", ""),
+           sixteen,
+       }) {
+    SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorterm + " PCC_COLORS=" + c.forced);
     setenv("TERM", c.term, 1);
+    setenv("COLORTERM", c.colorterm, 1);
     setenv("PCC_COLORS", c.forced, 1);
     auto host = open_host();
     ASSERT_NE(host, nullptr);
@@ -647,7 +718,7 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
     pty_.clear();
     host->present(screen, CursorView{});
     host->flush();
-    const std::string out = pty_.settled_output();
+    const std::string out = direct_colours_with_semicolons(pty_.settled_output());
     for (int pc = 0; pc < 16; ++pc) {
       const std::string sgr = std::string("\x1b[") + c.foreground[static_cast<std::size_t>(pc)] +
                               "m\x1b[" + c.black_background + "m" + static_cast<char>('A' + pc);
@@ -662,6 +733,53 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
     host->shut_down(screen);
   }
   unsetenv("PCC_COLORS");
+  unsetenv("COLORTERM");
+}
+
+// A 256-colour entry that says the terminal shows direct colour (Tc, as tmux users add it; RGB)
+// is drawn through the same terminal's direct entry, the final screen too; one that says nothing
+// is not. The entries
+// are the test's own, compiled into a terminfo database that TERMINFO points to.
+TEST_F(TerminalHostTest, TcOrRgbInTerminfoAsksForTheDirectEntry) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pcc-direct-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "entries.ti") << "pcctc-256color|says Tc,\n\tTc, use=xterm-256color,\n"
+                                       "pcctc-direct|its direct entry,\n\tuse=xterm-direct,\n"
+                                       "pccrgb-256color|says RGB,\n\tRGB, use=xterm-256color,\n"
+                                       "pccrgb-direct|its direct entry,\n\tuse=xterm-direct,\n"
+                                       "pccplain-256color|says nothing,\n\tuse=xterm-256color,\n"
+                                       "pccplain-direct|its direct entry,\n\tuse=xterm-direct,\n";
+  const std::string compile = "tic -x -o '" + (dir / "db").string() + "' '" +
+                              (dir / "entries.ti").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0);
+  setenv("TERMINFO", (dir / "db").c_str(), 1);
+  struct Case {
+    const char* term;
+    const char* yellow_on_blue;  // PC 14 on 1
+  };
+  for (const Case& c : {Case{"pcctc-256color", "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mY"},
+                        Case{"pccrgb-256color", "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mY"},
+                        Case{"pccplain-256color", "\x1b[38;5;227m\x1b[48;5;19mY"}}) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.at(1, 1) = Cell{'Y', 0x1E};
+    pty_.clear();
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = direct_colours_with_semicolons(pty_.settled_output());
+    EXPECT_NE(out.find(c.yellow_on_blue), std::string::npos) << out;
+    pty_.clear();
+    host->shut_down(screen);  // the final screen, left on the terminal, in the same colours
+    const std::string final_screen = direct_colours_with_semicolons(pty_.settled_output());
+    EXPECT_NE(final_screen.find(c.yellow_on_blue), std::string::npos) << final_screen;
+  }
+  unsetenv("TERMINFO");
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 // The bowling game's 40-column title: with double-width lines every row is sent as one (ESC # 6)
@@ -721,23 +839,30 @@ TEST_F(TerminalHostTest, FortyColumnsInDoubleWidthLinesOrSpacedCells) {
 }
 
 // Grey on black, the viewer's text, is the state the library returns to after every update: a
-// screen of it is sent with no colour change at all.
+// screen of it is sent with no colour change at all, in the palette's entries and in direct
+// colour.
 TEST_F(TerminalHostTest, GreyOnBlackNeedsNoColourChange) {
-  auto host = open_host();
-  ASSERT_NE(host, nullptr);
-  Screen screen;
-  screen.reset(80, 0x07);
-  for (int row = 1; row <= 24; ++row) screen.at(row, 1) = Cell{'L', 0x07};
-  host->present(screen, CursorView{});
-  host->flush();
-  pty_.clear();
-  for (int row = 1; row <= 24; ++row) screen.at(row, 2) = Cell{'M', 0x07};
-  host->present(screen, CursorView{});
-  host->flush();
-  const std::string out = pty_.settled_output();
-  EXPECT_NE(out.find('M'), std::string::npos);
-  EXPECT_EQ(out.find("\x1b[38;5;"), std::string::npos) << out;
-  EXPECT_EQ(out.find("\x1b[39;49m"), std::string::npos) << out;
+  for (const char* colorterm : {"", "truecolor"}) {
+    SCOPED_TRACE(std::string("COLORTERM=") + colorterm);
+    setenv("COLORTERM", colorterm, 1);
+    auto host = open_host();
+    ASSERT_NE(host, nullptr);
+    Screen screen;
+    screen.reset(80, 0x07);
+    for (int row = 1; row <= 24; ++row) screen.at(row, 1) = Cell{'L', 0x07};
+    host->present(screen, CursorView{});
+    host->flush();
+    pty_.clear();
+    for (int row = 1; row <= 24; ++row) screen.at(row, 2) = Cell{'M', 0x07};
+    host->present(screen, CursorView{});
+    host->flush();
+    const std::string out = pty_.settled_output();
+    EXPECT_NE(out.find('M'), std::string::npos);
+    for (const char* colour : {"\x1b[38;5;", "\x1b[38:2:", "\x1b[48:2:", "\x1b[39;49m"}) {
+      EXPECT_EQ(out.find(colour), std::string::npos) << out;
+    }
+  }
+  unsetenv("COLORTERM");
 }
 
 // With 8 colours and 64 pairs the library's fixed pair 0 must still show grey on black, and

@@ -103,9 +103,12 @@ class ScratchFolder {
 
 pid_t start(const std::string& program, const PtyTerminal& pty, const ScratchFolder& folder,
             bool ascii) {
-  // An empty locale variable counts as unset.
+  // An empty locale variable counts as unset. The UTF-8 run draws in direct colour (the direct
+  // entry's SGR forms), the ASCII run in the 256-colour palette's entries.
   const std::vector<std::string> env =
       console::testing::environment_with({{"TERM", "xterm-256color"},
+                                          {"COLORTERM", ascii ? "" : "truecolor"},
+                                          {"PCC_COLORS", ""},
                                           {"NO_COLOR", ""},
                                           {"PCC_SOUND_DEVICE", "none"},
                                           {"LC_ALL", ascii ? "" : "C.UTF-8"},

@@ -21,6 +21,9 @@ TEST(TerminalOutput, TheHostsOwnSequencesAreAllowed) {
            "7\x1b"
            "8\x1bM",
            "\x1b#6\x1b#5",  // double-width line, single-width line
+           // direct colour as the terminfo entries give it: with the empty colour space, without
+           // it, and among other attributes
+           "\x1b[38:2::170:85:0m\x1b[48:2::0:1:0m\x1b[38:2:1:2:3m\x1b[0;38:2::1:2:3;48;2;4;5;6m",
        }) {
     SCOPED_TRACE(escaped(bytes));
     const OutputCheck check = check_terminal_output(bytes);
@@ -48,6 +51,13 @@ TEST(TerminalOutput, StringsQueriesAndStrayControlsAreRefused) {
            Case{"\x1b[14t", 0},              // window size report
            Case{"\x1b[?1000h", 0},           // mouse reporting is no mode of the host
            Case{"\x1b[12;31m", 0},           // an SGR outside the list
+           Case{"\x1b[38:5:208m", 0},        // sub-parameters other than direct colour's
+           Case{"\x1b[4:3m", 0},             // a curly underline
+           Case{"\x1b[38:2::256:0:0m", 0},   // a colour out of range
+           Case{"\x1b[38:2::1:2m", 0},       // a colour short of a part
+           Case{"\x1b[38:2::1:2:3:4m", 0},   // a colour with a part too many
+           Case{"\x1b[38:2::1::3m", 0},      // an empty part
+           Case{"\x1b[1:2H", 0},             // sub-parameters outside an SGR
            Case{"x\x07", 1},                 // bell
            Case{"\x1b"
                 "c",

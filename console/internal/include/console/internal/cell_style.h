@@ -8,11 +8,12 @@ namespace console {
 
 // What the terminal can show: no colours at all (or NO_COLOR), 8 colours (bright foregrounds as
 // bold), or 16 (the terminal's theme decides how they look); on terminals with 256, the entries
-// of the palette's fixed cube and grey ramp nearest to the PC's own values.
-enum class ColourMode : std::uint8_t { monochrome, eight, sixteen, palette_256 };
+// of the palette's fixed cube and grey ramp nearest to the PC's own values; on terminals with
+// direct colour, the PC's own values.
+enum class ColourMode : std::uint8_t { monochrome, eight, sixteen, palette_256, direct };
 
 struct CellStyle {
-  int foreground = -1;  // terminal colour number (ANSI order, or 16-255), -1 for the default
+  int foreground = -1;  // terminal colour (ANSI order, 16-255, or 0xRRGGBB), -1 the default
   int background = -1;
   bool bold = false;
   bool blink = false;
