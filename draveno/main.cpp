@@ -7,7 +7,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "draveno",
-    .synopsis = "",
+    .synopsis = console::recording_synopsis,
     .about =
         "Keno: pick one to eleven spots among the numbers 1 to 80, the house draws\n"
         "twenty numbers, and the board shows which of them you picked. No money is kept.\n"

@@ -7,7 +7,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "kestrum",
-    .synopsis = "",
+    .synopsis = console::recording_synopsis,
     .about =
         "A destroyer against a submarine three quadrants long, hidden in three depth\n"
         "levels of 24 quadrants (A to X): three depth charges for each enemy torpedo,\n"

@@ -11,7 +11,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "lorrin",
-    .synopsis = "[/B]",
+    .synopsis = "[/B] [--record FILE] [--cast FILE] | --replay FILE [--speed N]",
     .about =
         "A viewer for text files: type a file name, a path or a pattern with * and ? at\n"
         "the prompt; a pattern lists the files to choose from. /B anywhere on the\n"

@@ -7,7 +7,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "pozzly",
-    .synopsis = "",
+    .synopsis = console::recording_synopsis,
     .about =
         "Oil and gas prospecting on a loan of $1,000,000: pick drill sites on the county\n"
         "map, read the geology report, drill, test one deeper depth, fracture, and read\n"

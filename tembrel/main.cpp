@@ -7,7 +7,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "tembrel",
-    .synopsis = "",
+    .synopsis = console::recording_synopsis,
     .about =
         "Ten-pin bowling for one to four bowlers over ten frames, with the standard\n"
         "scoring of strikes, spares and the bonus balls of the tenth frame.\n"
