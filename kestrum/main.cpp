@@ -14,11 +14,11 @@ constexpr console::CommandLineHelp help{
         "and three hits sink either ship.\n"
         "\n"
         "Keys:\n"
-        "  letters, Enter your first name (Backspace or Left erases)\n"
-        "  Y, N          answer the questions\n"
-        "  1-3, A-X      the level and the quadrant of the next depth charge\n"
-        "  any key       where the screen says \"Strike Any Key To Continue\"\n"
-        "  F10           leave the game (from the first view of the destroyer on)\n",
+        "  letters, Enter  your first name (Backspace or Left erases)\n"
+        "  Y, N            answer the questions\n"
+        "  1-3, A-X        the level and the quadrant of the next depth charge\n"
+        "  any key         where the screen says \"Strike Any Key To Continue\"\n"
+        "  F10             leave the game (from the first view of the destroyer on)\n",
     .options = console::recording_options,
 };
 

@@ -15,11 +15,11 @@ constexpr console::CommandLineHelp help{
         "the cash cannot pay for the next one.\n"
         "\n"
         "Keys:\n"
-        "  Y, N          answer every question\n"
-        "  A-J, 0-9      a row letter and a column digit pick a drill site\n"
-        "  digits, Enter a new test depth in feet (Backspace or Left erases)\n"
-        "  any key       where the screen says \"Strike Any Key To Continue\"\n"
-        "  F10           leave the game (from the first map on)\n",
+        "  Y, N            answer every question\n"
+        "  A-J, 0-9        a row letter and a column digit pick a drill site\n"
+        "  digits, Enter   a new test depth in feet (Backspace or Left erases)\n"
+        "  any key         where the screen says \"Strike Any Key To Continue\"\n"
+        "  F10             leave the game (from the first map on)\n",
     .options = console::recording_options,
 };
 
