@@ -11,12 +11,12 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "lorrin",
-    .synopsis = "[/B]",
+    .synopsis = "[/B] [--record FILE] [--cast FILE] | --replay FILE [--speed N]",
     .about =
         "A viewer for text files: type a file name, a path or a pattern with * and ? at\n"
         "the prompt; a pattern lists the files to choose from. /B anywhere on the\n"
-        "command line, in any case, gives the monochrome colours; every other word is\n"
-        "ignored.\n"
+        "command line, in any case, gives the monochrome colours; every other word but\n"
+        "the options below is ignored.\n"
         "\n"
         "Keys at the prompt:\n"
         "  Enter         load the file, or list what the pattern matches\n"

@@ -7,7 +7,7 @@ namespace {
 
 constexpr console::CommandLineHelp help{
     .name = "pozzly",
-    .synopsis = "",
+    .synopsis = console::recording_synopsis,
     .about =
         "Oil and gas prospecting on a loan of $1,000,000: pick drill sites on the county\n"
         "map, read the geology report, drill, test one deeper depth, fracture, and read\n"
@@ -15,11 +15,11 @@ constexpr console::CommandLineHelp help{
         "the cash cannot pay for the next one.\n"
         "\n"
         "Keys:\n"
-        "  Y, N          answer every question\n"
-        "  A-J, 0-9      a row letter and a column digit pick a drill site\n"
-        "  digits, Enter a new test depth in feet (Backspace or Left erases)\n"
-        "  any key       where the screen says \"Strike Any Key To Continue\"\n"
-        "  F10           leave the game (from the first map on)\n",
+        "  Y, N            answer every question\n"
+        "  A-J, 0-9        a row letter and a column digit pick a drill site\n"
+        "  digits, Enter   a new test depth in feet (Backspace or Left erases)\n"
+        "  any key         where the screen says \"Strike Any Key To Continue\"\n"
+        "  F10             leave the game (from the first map on)\n",
     .options = console::recording_options,
 };
 

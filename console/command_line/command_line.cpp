@@ -13,7 +13,7 @@ namespace {
 
 constexpr CommandLineOption help_option{"help", 'h', "", "show this help and exit\n"};
 constexpr CommandLineOption version_option{"version", 'V', "", "show the version and exit\n"};
-// Where the descriptions of the options start in --help.
+// Where the descriptions of the options start in --help, unless a longer head pushes them on.
 constexpr std::size_t description_column = 20;
 
 std::string usage_of(const CommandLineHelp& help) {
@@ -40,9 +40,8 @@ int print_or_fail(std::string_view name, std::string_view what, const std::strin
   return output_failure_status;
 }
 
-// "  -h, --help" or "      --wav=FILE", padded to the description column, then the description
-// with its later lines indented to the same column.
-void append_option(std::string& text, const CommandLineOption& option) {
+// "  -h, --help" or "      --wav=FILE".
+std::string head_of(const CommandLineOption& option) {
   std::string head = "  ";
   if (option.letter != 0) {
     head += '-';
@@ -57,14 +56,21 @@ void append_option(std::string& text, const CommandLineOption& option) {
     head += '=';
     head += option.argument;
   }
-  head.resize(std::max(head.size() + 2, description_column), ' ');
+  return head;
+}
+
+// The option's head padded to `column`, then the description with its later lines indented to
+// the same column.
+void append_option(std::string& text, const CommandLineOption& option, std::size_t column) {
+  std::string head = head_of(option);
+  head.resize(std::max(head.size() + 2, column), ' ');
   text += head;
   std::string_view rest = option.description;
   bool first = true;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
-    if (!first) text.append(description_column, ' ');
+    if (!first) text.append(column, ' ');
     text += line;
     text += '\n';
     first = false;
@@ -92,12 +98,17 @@ std::string help_text(const CommandLineHelp& help) {
   text += "\n\n";
   text += help.about;
   text += "\nOptions:\n";
-  append_option(text, help_option);
-  append_option(text, version_option);
-  for (const CommandLineOption& option : help.options) append_option(text, option);
+  // One column for every description, past the longest head ("--record=FILE").
+  std::size_t column = description_column;
+  for (const CommandLineOption& option : help.options) {
+    column = std::max(column, head_of(option).size() + 2);
+  }
+  append_option(text, help_option, column);
+  append_option(text, version_option, column);
+  for (const CommandLineOption& option : help.options) append_option(text, option, column);
   if (!help.operands.empty()) {
     std::string line = "  --";
-    line.resize(description_column, ' ');
+    line.resize(column, ' ');
     text += line;
     text += help.operands;
   }

@@ -252,5 +252,31 @@ TEST(CommandLine, AToolsHelpShowsItsSynopsisAndOnlyWhatItReads) {
   EXPECT_EQ(a.err, "sometool: unexpected argument \"x\"; usage: sometool [--wav FILE] ITEM...\n");
 }
 
+TEST(CommandLine, ALongOptionPushesEveryDescriptionToOneColumn) {
+  static constexpr std::array<CommandLineOption, 2> options{{
+      {.name = "record", .argument = "FILE", .description = "write it\nto FILE\n"},
+      {.name = "speed", .argument = "N", .description = "this fast\n"},
+  }};
+  constexpr CommandLineHelp help{.name = "sometool",
+                                 .synopsis = "[--record FILE]",
+                                 .about = "A tool.\n",
+                                 .reads = Reads::nothing,
+                                 .options = options,
+                                 .operands = "the rest\n"};
+  EXPECT_EQ(help_text(help),
+            "usage: sometool [--record FILE]\n"
+            "       sometool --help | --version\n"
+            "\n"
+            "A tool.\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help         show this help and exit\n"
+            "  -V, --version      show the version and exit\n"
+            "      --record=FILE  write it\n"
+            "                     to FILE\n"
+            "      --speed=N      this fast\n"
+            "  --                 the rest\n");
+}
+
 }  // namespace
 }  // namespace console

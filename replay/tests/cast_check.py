@@ -6,7 +6,8 @@
 
 For each recording the cast of console-replay --cast must be asciicast v2 (a JSON header with
 version 2, width 80, height 25 and a timestamp, then [time, "o", text] events in time order),
-and its output fed to pyte must end on the screen that the headless replay prints. With
+and its output fed to pyte must end on the screen that the headless replay prints; the user's
+colour, monochrome and double-width settings must not change a byte of its output. With
 --screen, CAST (made by a program's --cast in an 80 x 25 terminal) must end on the rows in the
 file ROWS, the terminal's last screen (its first rows may have scrolled away)."""
 import json
@@ -45,15 +46,34 @@ def differences(name, shown, expected):
     return same
 
 
+# Settings of the user's terminal that the cast's own terminal must not take on.
+USERS_SETTINGS = {"COLORTERM": "truecolor", "PCC_COLORS": "mono", "NO_COLOR": "1",
+                  "PCC_DOUBLE_WIDTH": "1", "XTERM_VERSION": "XTerm(379)"}
+
+
+def cast_lines(tool, recording, environment):
+    with tempfile.TemporaryDirectory() as scratch:
+        cast = os.path.join(scratch, "run.cast")
+        subprocess.run([tool, "--cast", cast, recording], capture_output=True, check=True,
+                       env=environment)
+        with open(cast, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+
 def check(tool, recording):
     final = subprocess.run([tool, recording], capture_output=True, text=True, check=True).stdout
     expected = [row.rstrip() for row in final.split("\n")[:25]]
-    with tempfile.TemporaryDirectory() as scratch:
-        cast = os.path.join(scratch, "run.cast")
-        subprocess.run([tool, "--cast", cast, recording], capture_output=True, check=True)
-        with open(cast, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-    return differences(recording, played(lines), expected)
+    plain = {k: v for k, v in os.environ.items() if k not in USERS_SETTINGS}
+    lines = cast_lines(tool, recording, plain)
+    same = differences(recording, played(lines), expected)
+    # The pieces are cut where the pseudo-terminal's reads happened to end: compare the whole.
+    def output(cast):
+        return "".join(json.loads(line)[2] for line in cast[1:])
+
+    if output(cast_lines(tool, recording, {**plain, **USERS_SETTINGS})) != output(lines):
+        print(f"{recording}: the cast changes with {USERS_SETTINGS}")
+        same = False
+    return same
 
 
 def check_screen(rows_file, cast):

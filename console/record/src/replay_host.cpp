@@ -156,11 +156,11 @@ void ReplayHost::keep_pace() {
     live_keys_.clear();
     live_->collect_keys(live_keys_, false);
     for (const HostKey& key : live_keys_) {
-      const bool leave = key.kind == HostKey::Kind::interrupt ||
-                         (key.kind == HostKey::Kind::character && key.code == esc);
-      if (leave) {
+      // Ctrl+C stops the replay as an interrupt, so that a script running replays stops too.
+      const bool interrupt = key.kind == HostKey::Kind::interrupt;
+      if (interrupt || (key.kind == HostKey::Kind::character && key.code == esc)) {
         stopped_by_user_ = true;
-        throw HostStop{0, "replay stopped"};
+        throw HostStop{interrupt ? 130 : 0, interrupt ? "interrupted" : "replay stopped"};
       }
     }
     const auto left = due - std::chrono::steady_clock::now();

@@ -99,9 +99,13 @@ CastResult write_cast(const Recording& recording, const ProgramInfo& info,
     std::fclose(out);
     return result;
   }
-  // The recording terminal: a known type in colour, and no sound device opened for it.
+  // The recording terminal: a known type in its 256 colours with spaced 40-column cells, whatever
+  // the user's terminal was (a cast is played elsewhere), and no sound device opened for it.
   ::setenv("TERM", "xterm-256color", 1);
   ::unsetenv("NO_COLOR");
+  ::unsetenv("COLORTERM");
+  ::unsetenv("PCC_COLORS");
+  ::setenv("PCC_DOUBLE_WIDTH", "0", 1);
   ::setenv("PCC_SOUND_DEVICE", "none", 1);
 
   std::string error;

@@ -133,7 +133,7 @@ int run_in_terminal(const ProgramInfo& info,
     if (status == 0) status = 1;
   }
   if (replay != nullptr && replay->stopped_by_user()) {
-    status = 0;
+    status = result.exit_status == 130 ? 130 : 0;  // Ctrl+C, or Esc
   } else if (replay != nullptr && !replay->divergence().empty()) {
     message = name + ": " + options.replay_path + ": " + replay->divergence();
     status = 1;

@@ -146,6 +146,21 @@ TEST(CommandLine, ThePageListsTheOptionsOfHelp) {
   EXPECT_EQ(in_page("OPTIONS", option_token), help) << page_path;
 }
 
+TEST(CommandLine, TheUsageLinesNameEveryOptionOfHelp) {
+  const std::string out = run_piped({program_path, "--help"}, env()).out;
+  const std::string usage = out.substr(0, out.find("\n\n"));
+  std::set<std::string> named;
+  const std::regex word(R"((^|[ \[|])(--?[A-Za-z][A-Za-z-]*)(?=[ \]]|$))");
+  for (std::sregex_iterator i(usage.begin(), usage.end(), word), e; i != e; ++i) {
+    named.insert((*i)[2]);
+  }
+  for (const std::string& option : in_help("Options", option_token)) {
+    // Short forms stand for their long ones, which the usage names; "--" is optional anywhere.
+    if (option == "--" || !option.starts_with("--")) continue;
+    EXPECT_TRUE(named.contains(option)) << option << " in\n" << usage;
+  }
+}
+
 TEST(CommandLine, ThePageListsTheEnvironmentOfHelp) {
   const std::set<std::string> help = in_help("Environment", variable_token);
   if (kind != "tool") {

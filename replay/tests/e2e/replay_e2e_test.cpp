@@ -84,6 +84,14 @@ TEST_F(ReplayTerminal, EscStopsTheReplayAndRestoresTheTerminal) {
   EXPECT_EQ(session_->stty(), modes_before_);
 }
 
+TEST_F(ReplayTerminal, CtrlCStopsTheReplayWithStatus130) {
+  session_->start_program(std::string(DRAVENO_PATH) + " --replay " + keno_fixture);
+  ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
+  session_->send_key("C-c");
+  ASSERT_EQ(session_->wait_for_exit_status(std::chrono::seconds(10)), 130) << session_->capture();
+  EXPECT_EQ(session_->stty(), modes_before_);
+}
+
 TEST_F(ReplayTerminal, ARunRecordedThroughTheVariableReplaysToItsLastScreen) {
   const fs::path recording =
       fs::temp_directory_path() / ("replay-e2e-" + std::to_string(::getpid()) + ".rec");

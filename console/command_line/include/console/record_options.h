@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/command_line.h"
@@ -31,6 +32,11 @@ inline constexpr CommandLineOption recording_options[] = {
      .description = "also write the run's terminal output to FILE as an\n"
                     "asciicast v2 file (terminal recording players read it)\n"},
 };
+
+// The usage line of a game that takes nothing but these options: a recording (with a cast of
+// it, or a cast alone) or a replay, which makes no cast of its own.
+inline constexpr std::string_view recording_synopsis =
+    "[--record FILE] [--cast FILE] | --replay FILE [--speed N]";
 
 struct RecordOptions {
   std::string record_path;

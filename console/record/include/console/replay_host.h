@@ -1,8 +1,9 @@
 // A host that answers every question of the program from a recording, in order. Alone it is
 // headless: nothing is shown and no wait takes time. With a live host behind it (the terminal),
 // the screens go there and the waits keep the recorded pace (or `speed` times faster); keys
-// typed meanwhile are ignored, except Esc, which stops the replay. With a live host and speed 0
-// the screens go there at every wait without any waiting (a terminal whose output is kept).
+// typed meanwhile are ignored, except Esc, which stops the replay (Ctrl+C too, as an interrupt:
+// status 130). With a live host and speed 0 the screens go there at every wait without any
+// waiting (a terminal whose output is kept).
 //
 // When the program asks for something that the recording does not have next, the replay stops
 // the program (HostStop, exit status 1) and divergence() says which line and what was asked.
@@ -62,7 +63,7 @@ class ReplayHost final : public Host {
   [[nodiscard]] bool consumed_exactly() const { return consumed_; }
   // Empty, or "line N: ..." naming where the program left the recording.
   [[nodiscard]] const std::string& divergence() const { return divergence_; }
-  // True when Esc on the live host stopped the replay.
+  // True when Esc or Ctrl+C on the live host stopped the replay.
   [[nodiscard]] bool stopped_by_user() const { return stopped_by_user_; }
   // With speed 0: called each time the live host has been given a frame to show, before the
   // program goes on (to take what the live host sent at the recorded time).

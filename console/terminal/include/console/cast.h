@@ -21,8 +21,8 @@ struct CastResult {
 
 // Replays `recording` of the program (`entry`, given the recorded arguments) without waiting
 // and writes what the terminal was sent to `path`, each piece at the recorded time of the
-// program's answer it followed. The process's TERM and sound device are set for the recording
-// terminal: call it when no terminal host of the user's is open.
+// program's answer it followed. The process's TERM, colour and double-width settings and sound
+// device are set for the recording terminal: call it when no terminal host of the user's is open.
 [[nodiscard]] CastResult write_cast(const Recording& recording, const ProgramInfo& info,
                                     const std::function<void(std::string_view arguments)>& entry,
                                     const std::string& path, int columns, int rows);
