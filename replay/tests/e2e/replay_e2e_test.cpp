@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,21 +58,44 @@ std::vector<std::string> rows_above_status(const std::string& capture) {
   return rows;
 }
 
-class ReplayTerminal : public console::testing::TmuxTest {};
+// Whether the rows shown above the exit status are a whole screen that ends as `expected` ends
+// (the shell's lines below the program may have scrolled its first rows away).
+::testing::AssertionResult ends_as(const std::vector<std::string>& shown,
+                                   const std::vector<std::string>& expected) {
+  if (shown.size() < 20 || shown.size() > expected.size()) {
+    return ::testing::AssertionFailure()
+           << shown.size() << " rows shown, " << expected.size() << " expected";
+  }
+  const auto tail = expected.end() - static_cast<long>(shown.size());
+  if (!std::equal(shown.begin(), shown.end(), tail)) {
+    return ::testing::AssertionFailure() << "the rows shown are not the expected screen's last";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class ReplayTerminal : public console::testing::TmuxTest {
+ protected:
+  // One keno game of one spot (40), then Q: the program ends.
+  void play_one_spot_and_quit() {
+    ASSERT_TRUE(session_->wait_for_text("Do you want instructions")) << session_->capture();
+    session_->send_key("n");
+    ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
+    session_->send_text("1\r");
+    ASSERT_TRUE(session_->wait_for_text("Spot #")) << session_->capture();
+    session_->send_text("40\r");
+    ASSERT_TRUE(session_->wait_for_text("P=Play")) << session_->capture();
+    session_->send_key("q");
+  }
+};
 
 TEST_F(ReplayTerminal, AReplayInTheTerminalEndsOnTheHeadlessReplaysScreen) {
   session_->start_program(std::string(DRAVENO_PATH) + " --replay " + keno_fixture + " --speed 20");
   // Keys typed meanwhile are not the recording's: they change nothing.
   session_->send_keys({"q", "n", "7"});
   ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
-  const std::vector<std::string> expected = rows_of(headless_final_screen(keno_fixture));
-  const std::vector<std::string> shown = rows_above_status(session_->capture());
-  ASSERT_GE(shown.size(), 20u) << session_->capture();
-  // The shell's lines below the program may have scrolled its first rows away.
-  ASSERT_LE(shown.size(), expected.size());
-  const std::size_t cut = expected.size() - shown.size();
-  EXPECT_EQ(shown,
-            std::vector<std::string>(expected.begin() + static_cast<long>(cut), expected.end()));
+  EXPECT_TRUE(
+      ends_as(rows_above_status(session_->capture()), rows_of(headless_final_screen(keno_fixture))))
+      << session_->capture();
   EXPECT_EQ(session_->stty(), modes_before_);
 }
 
@@ -96,22 +120,11 @@ TEST_F(ReplayTerminal, ARunRecordedThroughTheVariableReplaysToItsLastScreen) {
   const fs::path recording =
       fs::temp_directory_path() / ("replay-e2e-" + std::to_string(::getpid()) + ".rec");
   session_->start_program("PCC_RECORD=" + recording.string() + " " + DRAVENO_PATH);
-  ASSERT_TRUE(session_->wait_for_text("Do you want instructions")) << session_->capture();
-  session_->send_key("n");
-  ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
-  session_->send_text("1\r");
-  ASSERT_TRUE(session_->wait_for_text("Spot #")) << session_->capture();
-  session_->send_text("40\r");
-  ASSERT_TRUE(session_->wait_for_text("P=Play")) << session_->capture();
-  session_->send_key("q");
+  ASSERT_NO_FATAL_FAILURE(play_one_spot_and_quit());
   ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
-  const std::vector<std::string> shown = rows_above_status(session_->capture());
-  const std::vector<std::string> expected = rows_of(headless_final_screen(recording.string()));
-  ASSERT_GE(shown.size(), 20u) << session_->capture();
-  ASSERT_LE(shown.size(), expected.size());
-  const std::size_t cut = expected.size() - shown.size();
-  EXPECT_EQ(shown,
-            std::vector<std::string>(expected.begin() + static_cast<long>(cut), expected.end()));
+  EXPECT_TRUE(ends_as(rows_above_status(session_->capture()),
+                      rows_of(headless_final_screen(recording.string()))))
+      << session_->capture();
   // Nothing but the program's inputs: no variable, no path.
   const std::string text = read_file(recording);
   EXPECT_EQ(text.find("PCC_RECORD"), std::string::npos);
@@ -125,14 +138,7 @@ TEST_F(ReplayTerminal, ACastOfARunEndsOnTheTerminalsScreen) {
   fs::create_directories(scratch);
   const fs::path cast = scratch / "run.cast";
   session_->start_program(std::string(DRAVENO_PATH) + " --cast " + cast.string());
-  ASSERT_TRUE(session_->wait_for_text("Do you want instructions")) << session_->capture();
-  session_->send_key("n");
-  ASSERT_TRUE(session_->wait_for_text("How many SPOTS")) << session_->capture();
-  session_->send_text("1\r");
-  ASSERT_TRUE(session_->wait_for_text("Spot #")) << session_->capture();
-  session_->send_text("40\r");
-  ASSERT_TRUE(session_->wait_for_text("P=Play")) << session_->capture();
-  session_->send_key("q");
+  ASSERT_NO_FATAL_FAILURE(play_one_spot_and_quit());
   ASSERT_EQ(session_->wait_for_exit_status(), 0) << session_->capture();
   EXPECT_EQ(session_->stty(), modes_before_);
   const std::vector<std::string> shown = rows_above_status(session_->capture());
