@@ -1,0 +1,140 @@
+// The terminal host's own screen update: what the terminal shows is kept cell by cell, and each
+// update sends the fewest bytes it can find that bring it to the next screen. Pure: the control
+// strings come in as data (read from terminfo by the host, typed in by the tests), and the
+// bytes go out as a string for the host to write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/internal/cell_style.h"
+
+namespace console {
+
+// One terminal cell: the glyph and its style. In the ASCII glyph set a line-drawing glyph is the
+// acsc letter of the terminal's line-drawing set.
+struct TermCell {
+  char32_t glyph = U' ';
+  bool line_drawing = false;
+  CellStyle style;
+  friend bool operator==(const TermCell&, const TermCell&) = default;
+};
+
+// A blank shows only its background (and underline or reverse video, which colour it): blanks
+// that look alike compare equal once normalised, so none is drawn again for nothing.
+[[nodiscard]] TermCell normalised(TermCell cell);
+// Whether the cell is a blank, which erasing can make.
+[[nodiscard]] bool is_blank(const TermCell& cell);
+
+// The terminal's cells, row by row from the top left; positions count from 0.
+class TermGrid {
+ public:
+  TermGrid() = default;
+  TermGrid(int rows, int columns);
+  [[nodiscard]] int rows() const { return rows_; }
+  [[nodiscard]] int columns() const { return columns_; }
+  [[nodiscard]] const TermCell& at(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row * columns_ + column)];
+  }
+  // Stores the cell normalised.
+  void set(int row, int column, const TermCell& cell);
+  [[nodiscard]] bool row_equals(int row, const TermGrid& other, int other_row) const;
+  friend bool operator==(const TermGrid&, const TermGrid&) = default;
+
+ private:
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<TermCell> cells_;
+};
+
+struct TermPosition {
+  int row = 0;
+  int column = 0;
+  friend bool operator==(const TermPosition&, const TermPosition&) = default;
+};
+
+// The terminal's control strings, padding resolved; an empty string (or an empty function) is a
+// capability the terminal lacks. Positions and counts are as the writer means them (from 0 for
+// positions); the functions give the whole sequence.
+struct TerminalControls {
+  std::function<std::string(int row, int column)> move;  // cup: required
+  std::string clear;                                     // clear: the screen, cursor home
+  std::string erase_to_end_of_line;                      // el
+  std::string carriage_return = "\r";                    // cr
+  // A line feed that only moves down (the terminal's output processing is off); empty where
+  // moving down must be done otherwise.
+  std::string line_feed;
+  std::string cursor_left;                           // cub1
+  std::function<std::string(int n)> right;           // cuf
+  std::function<std::string(int n)> left;            // cub
+  std::function<std::string(int n)> up;              // cuu
+  std::function<std::string(int n)> down;            // cud
+  std::function<std::string(int column)> to_column;  // hpa
+  std::function<std::string(int row)> to_row;        // vpa
+  std::function<std::string(int n)> delete_lines;    // dl (or dl1 repeated)
+  std::function<std::string(int n)> insert_lines;    // il (or il1 repeated)
+  std::string hide_cursor;                           // civis
+  std::string show_cursor;                           // cnorm
+  std::string line_drawing_on;                       // smacs
+  std::string line_drawing_off;                      // rmacs
+  // Erasing (el, clear, dl, il) fills with the current background (bce); else with the
+  // terminal's own colours, which no cell of the program's asks for except the default (-1).
+  bool erase_keeps_background = false;
+  // Writing the bottom right cell scrolls the screen (automatic margins without the delay).
+  bool last_cell_scrolls = false;
+  // The DEC double-width line, sent on every row drawn after the screen was cleared; scrolling
+  // is then never used (inserted lines are single width). Empty: single width.
+  std::string double_width_line;
+
+  // Styles. With `ecma_sgr` one select-graphic-rendition sequence carries every change
+  // ("\x1b[" parameters joined by ';' "m"), its colour parameters from `colour_parameters`
+  // ("38;5;248", "48;2;0;0;0"; -1 gives "39" or "49"). Otherwise `reset_style` (sgr0) and the
+  // strings below are sent one after the other.
+  bool ecma_sgr = true;
+  std::function<std::string(int colour, bool background)> colour_parameters;
+  std::string reset_style;  // sgr0
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+  std::string underline;
+  std::function<std::string(int colour, bool background)> colour_sequence;  // setaf / setab
+};
+
+// What the writer knows the terminal shows, and the bytes of each update. Not thread safe.
+class ScreenWriter {
+ public:
+  ScreenWriter(TerminalControls controls, int rows, int columns);
+
+  // The terminal's size changed, or something else drew on it: the next update clears it and
+  // draws everything, and sends the cursor's visibility and the style whatever they were.
+  void invalidate(int rows, int columns);
+  // Bytes were sent that moved the cursor or changed the style (the cursor's shape, a line
+  // width): the next update places and styles from scratch.
+  void forget_cursor_and_style();
+
+  // The bytes that bring the terminal from what it shows to `next` (the writer's size), ending
+  // with the cursor shown at `cursor`, or hidden (and left wherever it is) without one. Of the
+  // ways it knows (cell changes only; a scroll of a block of rows, then the changes; clearing,
+  // then drawing) it returns the shortest. Afterwards the terminal is taken to show `next`.
+  [[nodiscard]] std::string update(const TermGrid& next, std::optional<TermPosition> cursor);
+
+  [[nodiscard]] const TermGrid& shown() const { return shown_; }
+
+ private:
+  struct State;
+  TerminalControls controls_;
+  TermGrid shown_;
+  bool valid_ = false;
+  // What the terminal is known to be in; unknown after invalidate and forget.
+  std::optional<TermPosition> cursor_at_;
+  std::optional<CellStyle> style_;
+  std::optional<bool> line_drawing_;
+  std::optional<bool> cursor_visible_;
+  std::vector<bool> doubled_;
+};
+
+}  // namespace console
