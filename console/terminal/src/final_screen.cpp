@@ -40,7 +40,7 @@ void append_row(std::string& text, const Screen& screen, int row, int fit, Colou
   for (int column = 1; column <= last_column; ++column) {
     const Cell cell = screen.at(row, column);
     if (current != cell.attribute) {
-      text += terminfo::style_sequence(style_of(cell.attribute, mode));
+      text += terminfo::style_sequence(style_of(cell.attribute, mode), mode);
       current = cell.attribute;
     }
     const bool hidden = style_of(cell.attribute, mode).hidden;

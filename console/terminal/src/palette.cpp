@@ -63,15 +63,13 @@ bool can_show(ColourMode mode, const ColourFacts& facts) {
     case ColourMode::monochrome:
       return true;
     case ColourMode::eight:
-      return facts.has_colours && facts.colours >= 8 && facts.pairs >= 64;
+      return facts.has_colours && facts.colours >= 8;
     case ColourMode::sixteen:
-      // One pair for each attribute's colours. A direct entry sends the numbers from 8 up as red,
-      // green and blue, not as the palette's.
-      return facts.has_colours && !facts.direct && facts.colours >= 16 && facts.pairs > 128;
+      return facts.has_colours && facts.colours >= 16;
     case ColourMode::palette_256:
-      return facts.has_colours && !facts.direct && facts.colours >= 256 && facts.pairs > 128;
+      return facts.has_colours && facts.colours >= 256;
     case ColourMode::direct:
-      return facts.has_colours && facts.direct && facts.colours > 256 && facts.pairs > 128;
+      return facts.has_colours && facts.ecma_sgr;
   }
   return false;
 }
@@ -91,37 +89,31 @@ ColourMode choose_colour_mode(const ColourFacts& facts) {
     return *forced;
   }
   if (facts.no_color) return ColourMode::monochrome;
-  for (const ColourMode mode :
-       {ColourMode::direct, ColourMode::palette_256, ColourMode::sixteen, ColourMode::eight}) {
+  if (facts.shows_direct && can_show(ColourMode::direct, facts)) return ColourMode::direct;
+  for (const ColourMode mode : {ColourMode::palette_256, ColourMode::sixteen, ColourMode::eight}) {
     if (can_show(mode, facts)) return mode;
   }
   return ColourMode::monochrome;
 }
 
-bool wants_direct_colour(std::string_view forced, bool no_color, std::string_view colorterm,
-                         bool entry_says_direct) {
-  if (const auto mode = forced_colour_mode(forced)) return mode == ColourMode::direct;
-  if (no_color) return false;
-  return colorterm == "truecolor" || colorterm == "24bit" || entry_says_direct;
-}
-
-std::string direct_entry_name(std::string_view term) {
-  constexpr std::string_view direct = "-direct";
-  if (term.ends_with(direct)) return {};
-  for (const std::string_view suffix : {"-256color", "-88color", "-16color", "-color"}) {
-    if (term.ends_with(suffix)) {
-      term.remove_suffix(suffix.size());
-      break;
-    }
-  }
-  if (term.empty()) return {};
-  return std::string(term) + std::string(direct);
+bool colorterm_says_direct(std::string_view colorterm) {
+  return colorterm == "truecolor" || colorterm == "24bit";
 }
 
 int direct_colour(int pc_colour) {
   const Rgb rgb = pc_rgb(pc_colour);
-  const int value = (rgb.red << 16) | (rgb.green << 8) | rgb.blue;
-  return value == 0 ? 0x000100 : value;
+  return (rgb.red << 16) | (rgb.green << 8) | rgb.blue;
+}
+
+std::string sgr_colour(int colour, bool background, ColourMode mode) {
+  if (colour < 0) return background ? "49" : "39";
+  if (mode == ColourMode::direct) {
+    return std::string(background ? "48;2;" : "38;2;") + std::to_string((colour >> 16) & 255) +
+           ";" + std::to_string((colour >> 8) & 255) + ";" + std::to_string(colour & 255);
+  }
+  if (colour < 8) return (background ? "4" : "3") + std::to_string(colour);
+  if (colour < 16) return (background ? "10" : "9") + std::to_string(colour - 8);
+  return (background ? "48;5;" : "38;5;") + std::to_string(colour);
 }
 
 Rgb pc_rgb(int pc_colour) {

@@ -46,6 +46,13 @@ class TermGrid {
   friend bool operator==(const TermGrid&, const TermGrid&) = default;
 
  private:
+  friend class ScreenWriter;
+  [[nodiscard]] TermCell* row_cells(int row) {
+    return cells_.data() + static_cast<std::ptrdiff_t>(row * columns_);
+  }
+  [[nodiscard]] const TermCell* row_cells(int row) const {
+    return cells_.data() + static_cast<std::ptrdiff_t>(row * columns_);
+  }
   int rows_ = 0;
   int columns_ = 0;
   std::vector<TermCell> cells_;
@@ -122,19 +129,53 @@ class ScreenWriter {
   // then drawing) it returns the shortest. Afterwards the terminal is taken to show `next`.
   [[nodiscard]] std::string update(const TermGrid& next, std::optional<TermPosition> cursor);
 
-  [[nodiscard]] const TermGrid& shown() const { return shown_; }
+  [[nodiscard]] const TermGrid& shown() const { return terminal_.shown; }
 
  private:
-  struct State;
+  // What the terminal is in, as far as it is known (nullopt: not known).
+  struct Pen {
+    std::optional<TermPosition> at;  // a column of columns() means past the last (wrap pending)
+    std::optional<CellStyle> style;
+    std::optional<bool> line_drawing;
+  };
+  struct Terminal {
+    TermGrid shown;
+    Pen pen;
+    std::optional<bool> cursor_visible;
+    std::vector<bool> doubled;  // rows sent at double width since the last clear
+  };
+  struct Scroll;
+
+  [[nodiscard]] std::string move_bytes(const Pen& pen, TermPosition to) const;
+  void move_to(Pen& pen, std::string& out, TermPosition to) const;
+  [[nodiscard]] std::string style_bytes(const std::optional<CellStyle>& from,
+                                        const CellStyle& to) const;
+  void set_style(Pen& pen, std::string& out, const CellStyle& to) const;
+  void plain_background(Pen& pen, std::string& out, int background) const;
+  void put(Pen& pen, std::string& out, const TermCell& cell) const;
+  [[nodiscard]] bool skipped(int row, int column) const;
+  void write_span(Pen& pen, std::vector<TermCell>& row_cells, std::string& out, int row, int from,
+                  int to, const TermGrid& next) const;
+  void draw_row(Terminal& terminal, std::string& out, const TermGrid& next, int row) const;
+  // Stops (false) once `out` is longer than `budget`: another way is shorter then.
+  [[nodiscard]] bool draw_changes(Terminal& terminal, std::string& out, const TermGrid& next,
+                                  std::size_t budget) const;
+  [[nodiscard]] int erased_background(const Pen& pen) const;
+  void clear_screen(Terminal& terminal, std::string& out, const TermGrid& next) const;
+  [[nodiscard]] std::optional<Scroll> find_scroll(const TermGrid& next) const;
+  void scroll(Terminal& terminal, std::string& out, const Scroll& scroll) const;
+  void hide_if_needed(Terminal& terminal, std::string& out,
+                      const std::optional<TermPosition>& cursor) const;
+  void finish(Terminal& terminal, std::string& out,
+              const std::optional<TermPosition>& cursor) const;
+
   TerminalControls controls_;
-  TermGrid shown_;
+  Terminal terminal_;
   bool valid_ = false;
-  // What the terminal is known to be in; unknown after invalidate and forget.
-  std::optional<TermPosition> cursor_at_;
-  std::optional<CellStyle> style_;
-  std::optional<bool> line_drawing_;
-  std::optional<bool> cursor_visible_;
-  std::vector<bool> doubled_;
+  // Room for a row's cells while a row's ways are tried (no allocation per row).
+  mutable std::vector<TermCell> trial_cells_;
+  Terminal work_;  // where each way is tried
+  mutable std::vector<TermCell> erase_cells_;
 };
 
 }  // namespace console

@@ -15,23 +15,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 
 #include "console/printable.h"
 #include "double_width.h"
 #include "final_screen.h"
 #include "palette.h"
+#include "screen_writer.h"
 #include "sound_player.h"
 #include "terminal_signals.h"
 #include "terminfo_text.h"
 
 namespace console {
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -115,24 +112,20 @@ std::string_view environment(const char* name) {
   return value == nullptr ? std::string_view{} : std::string_view{value};
 }
 
-// The terminfo entry to set the terminal library up with: the user's, or where direct colour is
-// wanted and the user's entry cannot send it, the same terminal's direct entry where there is one
-// (then `reset` is that entry's).
-std::string colour_entry(const char* term, terminfo::DirectColour direct, int fd,
-                         std::string& reset) {
-  if (direct.sent || !wants_direct_colour(environment("PCC_COLORS"), no_color_requested(),
-                                          environment("COLORTERM"), direct.shown)) {
-    return term;
-  }
-  std::string name = direct_entry_name(term);
-  std::string direct_reset;
-  terminfo::DirectColour found;
-  if (name.empty() || !terminfo::known_terminal(name.c_str(), fd, direct_reset, found) ||
-      !found.sent) {
-    return term;
-  }
-  reset = direct_reset;
-  return name;
+// The program's terminal modes: every key as it is typed (Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q too:
+// the host decides what they do), nothing echoed, and output sent exactly as written, so that
+// a line feed only moves down.
+termios program_modes(const termios& saved) {
+  termios modes = saved;
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace
@@ -148,165 +141,89 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
     return nullptr;
   }
   std::string reset;
-  terminfo::DirectColour direct;
-  if (!terminfo::known_terminal(term, out_fd, reset, direct)) {
+  if (!terminfo::known_terminal(term, out_fd, reset)) {
     error = "the terminal type \"" + printable(term) + "\" is unknown or cannot show a screen";
     return nullptr;
   }
-  const std::string entry = colour_entry(term, direct, out_fd, reset);
   termios modes{};
   if (tcgetattr(in_fd, &modes) != 0) {
+    terminfo::forget_terminal();
     error = "cannot read the terminal's settings";
     return nullptr;
   }
-  // Ours before the terminal library's set-up, so that it installs no handlers of its own. A crash
-  // writes its reset to the output: the input may be open for reading only.
+  // A crash writes its reset to the output: the input may be open for reading only.
   if (!terminal_signals::install(out_fd, modes)) {
+    terminfo::forget_terminal();
     error = "cannot set up signal handling";
     return nullptr;
   }
   // Known before anything is sent: a crash could not put the terminal back without it.
   if (!terminal_signals::set_reset_sequence(reset)) {
     terminal_signals::uninstall();
+    terminfo::forget_terminal();
     error = "the terminal's reset sequence is " + std::to_string(reset.size()) +
             " bytes long, more than the " + std::to_string(terminal_signals::max_reset_length) +
             " a crash can send";
     return nullptr;
   }
   std::unique_ptr<TerminalHost> host(new TerminalHost(in_fd, out_fd));
+  host->set_up_ = true;
   host->saved_modes_ = modes;
   host->glyphs_ = use_locale_characters();
-  const int out_copy = dup(out_fd);
-  const int in_copy = dup(in_fd);
-  host->out_file_ = out_copy >= 0 ? fdopen(out_copy, "w") : nullptr;
-  host->in_file_ = in_copy >= 0 ? fdopen(in_copy, "r") : nullptr;
-  if (host->out_file_ != nullptr && host->in_file_ != nullptr) {
-    host->terminal_ = newterm(entry.c_str(), host->out_file_, host->in_file_);
-  }
-  if (host->terminal_ == nullptr) {
-    if (host->out_file_ == nullptr && out_copy >= 0) close(out_copy);
-    if (host->in_file_ == nullptr && in_copy >= 0) close(in_copy);
-    host->release();
-    error = "cannot set up the terminal";
-    return nullptr;
-  }
-  set_term(host->terminal_);
   // The program shapes the cursor only where it can give the terminal's own shape back, also
   // after a crash.
   host->cursor_reset_ = terminfo::cursor_shape_reset();
   if (!terminal_signals::set_cursor_shape_reset(host->cursor_reset_)) host->cursor_reset_.clear();
-  raw();  // Ctrl+C and Ctrl+Z arrive as bytes; the host decides what they do
-  noecho();
-  nonl();
-  keypad(stdscr, FALSE);  // the key decoder reads the bytes itself
-  typeahead(-1);          // never cut a screen update short because a key is waiting
-  intrflush(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  terminal_signals::reassert();
+  for (int letter = 0; letter < 128; ++letter) {
+    host->line_drawing_[static_cast<std::size_t>(letter)] =
+        terminfo::line_drawing_character(static_cast<char>(letter));
+  }
   host->setup_colours();
   host->double_width_ = double_width_lines([](const char* name) { return std::getenv(name); });
+  host->enter();
   // The first screen is sent with the program's first frame: one update less before it.
   host->resize(false);
   return host;
 }
 
-TerminalHost::TerminalHost(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), sound_opener_([this] {
-        try {
-          sound_ = make_terminal_sound_player();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): sound() tries again and reports it
-        }
-      }) {}
+TerminalHost::TerminalHost(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
 
 TerminalHost::~TerminalHost() {
   try {
     if (sound_opener_.joinable()) sound_opener_.join();
   } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor sends nothing further
   }
-  if (!shut_ && terminal_ != nullptr) {
+  if (!shut_ && set_up_) {
     shut_down(frame_);
   } else if (!shut_) {
     release();
   }
 }
 
-void TerminalHost::setup_colours() {
-  ColourFacts facts;
-  facts.forced = environment("PCC_COLORS");
-  facts.no_color = no_color_requested();
-  const auto forced = forced_colour_mode(facts.forced);
-  if (forced == ColourMode::monochrome || (!forced && facts.no_color)) {
-    mode_ = ColourMode::monochrome;  // without setting colours up at all
-    return;
-  }
-  facts.has_colours = has_colors() && start_color() != ERR;
-  facts.colours = facts.has_colours ? COLORS : 0;
-  facts.pairs = facts.has_colours ? COLOR_PAIRS : 0;
-  facts.direct = tigetflag("RGB") > 0 && facts.colours > 256;
-  mode_ = choose_colour_mode(facts);
-  switch (mode_) {
-    case ColourMode::monochrome:
-      return;
-    case ColourMode::eight:
-      break;
-    case ColourMode::direct:
-    case ColourMode::palette_256:
-    case ColourMode::sixteen: {
-      // Every attribute has a pair of its own, and pair 0 names the state the library returns
-      // to after each update and after every attribute reset. Where erasing keeps the colours
-      // (bce), that is grey on black, the commonest colours (the viewer's text), so that screens
-      // in them need no colour change at all; elsewhere it is the terminal's own colours, so
-      // that blanks can still be erased rather than written.
-      const auto colour = [this](int pc) {
-        return style_of(static_cast<std::uint8_t>(pc), mode_).foreground;
-      };
-      grey_is_pair_zero_ = tigetflag("bce") > 0;
-      if (grey_is_pair_zero_) {
-        assume_default_colors(colour(7), colour(0));
-      } else {
-        use_default_colors();
+void TerminalHost::open_sound_in_background() {
+  if (sound_asked_) return;
+  sound_asked_ = true;
+  try {
+    sound_opener_ = std::thread([this] {
+      try {
+        sound_ = make_terminal_sound_player();
+      } catch (...) {  // NOLINT(bugprone-empty-catch): sound() tries again and reports it
       }
-      for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-          const short pair = pair_of(static_cast<std::uint8_t>(fg + 16 * bg));
-          if (pair != 0) init_extended_pair(pair, colour(fg), colour(bg));
-        }
-      }
-      return;
-    }
-  }
-  pair_zero_is_grey_ = COLOR_PAIRS == 64;
-  if (pair_zero_is_grey_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < 8; ++fg) {
-      const short pair = pair_of(static_cast<std::uint8_t>(fg + 16 * bg));
-      if (pair != 0) {
-        init_pair(pair, static_cast<short>(terminal_colour(fg)),
-                  static_cast<short>(terminal_colour(bg)));
-      }
-    }
+    });
+  } catch (...) {  // NOLINT(bugprone-empty-catch): no thread: sound() opens it itself
   }
 }
 
-short TerminalHost::pair_of(std::uint8_t attribute) const {
-  const int fg = attribute & 15;
-  const int bg = (attribute >> 4) & 7;
-  switch (mode_) {
-    case ColourMode::monochrome:
-      return 0;
-    case ColourMode::sixteen:
-    case ColourMode::palette_256:
-    case ColourMode::direct:
-      return static_cast<short>(fg == 7 && bg == 0 && grey_is_pair_zero_ ? 0 : 1 + fg + 16 * bg);
-    case ColourMode::eight:
-      break;
-  }
-  const int index = (fg & 7) + 8 * bg;
-  if (!pair_zero_is_grey_) return static_cast<short>(1 + index);
-  // Pair 0 is fixed by the library: it shows grey on black, whose place black on black takes.
-  if (index == 7) return 0;
-  if (index == 0) return 7;
-  return static_cast<short>(index);
+void TerminalHost::setup_colours() {
+  const terminfo::ColourCapabilities capabilities = terminfo::colour_capabilities();
+  ColourFacts facts;
+  facts.forced = environment("PCC_COLORS");
+  facts.no_color = no_color_requested();
+  facts.has_colours = capabilities.sets_colours;
+  facts.colours = capabilities.colours;
+  facts.shows_direct = colorterm_says_direct(environment("COLORTERM")) || capabilities.shows_direct;
+  facts.ecma_sgr = capabilities.ecma_sgr;
+  mode_ = choose_colour_mode(facts);
 }
 
 Duration TerminalHost::now() {
@@ -330,9 +247,10 @@ int TerminalHost::display_adapter() {
 }
 
 SoundPlayer& TerminalHost::sound() {
-  if (sound_opener_.joinable()) {
+  if (!sound_asked_ || sound_opener_.joinable()) {
     if (dirty_) flush();
-    sound_opener_.join();
+    open_sound_in_background();
+    if (sound_opener_.joinable()) sound_opener_.join();
   }
   if (sound_ == nullptr) sound_ = make_terminal_sound_player();
   return *sound_;
@@ -343,8 +261,12 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor) {
   if (!dirty_ && cursor == cursor_ && screen == frame_) return;
   frame_ = screen;
   cursor_ = cursor;
+  if (!dirty_) dirty_since_ = now();
   dirty_ = true;
-  if (now() - last_flush_ >= frame_interval) flush();
+  // Sent when the program next waits (at once, for a program that answers a key and waits for
+  // the next), so that keys typed ahead are all answered in one update; a program that keeps
+  // drawing without waiting still shows a frame every frame interval.
+  if (now() - dirty_since_ >= frame_interval) flush();
 }
 
 void TerminalHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
@@ -412,12 +334,11 @@ void TerminalHost::service() {
   }
   const bool continued = terminal_signals::take_continued();
   if (continued && !hung_up_ && !shut_) {
-    // Stopped from outside (SIGSTOP), the shell has put its own modes back meanwhile: leave
-    // and enter again, so that the next update restores the program's modes and screen.
-    endwin();
-    std::fflush(out_file_);
+    // Stopped from outside (SIGSTOP), the shell has put its own modes back meanwhile: the
+    // program's modes and screen again, and everything redrawn.
+    entered_ = false;
+    enter();
     decoder_.reset();
-    cursor_state_ = -1;
   }
   if (terminal_signals::take_resize() || continued) resize();
 }
@@ -465,177 +386,160 @@ void TerminalHost::hand_over(std::vector<HostKey>& out) {
 
 void TerminalHost::suspend() {
   if (hung_up_ || shut_) return;
-  show_cursor_shape(CursorShape::standard);
-  single_width_rows();
-  endwin();  // the shell's modes, the normal screen, the cursor shown
-  std::fflush(out_file_);
+  leave();
   terminal_signals::stop_process_group();
   // Continued: redraw everything (the shell drew over it, and the size may have changed).
   (void)terminal_signals::take_continued();
   decoder_.reset();
-  cursor_state_ = -1;
   // Ended or hung up while stopped (closing the window sends a stopped job its signal and a
   // continue): nothing more for the terminal; the next look at the signals stops the program.
   if (terminal_gone(in_fd_)) hung_up_ = true;
   if (hung_up_ || terminal_signals::stop_signal() != 0) return;
+  enter();
   resize();
 }
 
+void TerminalHost::enter() {
+  if (entered_ || hung_up_) return;
+  entered_ = true;
+  const termios modes = program_modes(saved_modes_);
+  tcsetattr(in_fd_, TCSADRAIN, &modes);
+  write_all(terminfo::enter_sequence(screen_rows));
+  writer_.reset();
+}
+
+void TerminalHost::leave(bool send) {
+  if (!entered_) return;
+  entered_ = false;
+  if (send) {
+    show_cursor_shape(CursorShape::standard);
+    std::string bytes = single_width_rows();
+    bytes += terminfo::reset_sequence();
+    write_all(bytes);
+  }
+  tcsetattr(in_fd_, TCSADRAIN, &saved_modes_);
+  writer_.reset();
+}
+
 void TerminalHost::resize(bool send) {
-  // The new size is drawn in single-width lines first (the notice for a small window, or the
-  // screen, whose flush makes them double again).
-  single_width_rows();
   winsize size{};
   if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  } else if (library_columns_ != 0 && library_columns_ != columns_) {
-    resizeterm(rows_, columns_);
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else if (rows_ == 0) {
+    // No size from the terminal: the one its entry gives.
+    rows_ = std::max(1, terminfo::lines());
+    columns_ = std::max(1, terminfo::columns());
   }
-  rows_ = getmaxy(stdscr);
-  columns_ = getmaxx(stdscr);
-  library_columns_ = columns_;
   too_small_ = rows_ < needed_rows || columns_ < needed_columns;
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shown_valid_ = false;
+  // The new size is drawn from scratch (the notice for a small window, or the screen).
+  writer_.reset();
   dirty_ = true;
   if (send) flush();
-}
-
-void TerminalHost::flush() {
-  dirty_ = false;
-  last_flush_ = now();
-  if (hung_up_ || shut_) return;
-  if (too_small_) {
-    draw_notice();
-    return;
-  }
-  bool full = !shown_valid_ || shown_.width() != frame_.width();
-  const int library_columns = wide_lines() ? 40 : columns_;
-  if (library_columns != library_columns_) {
-    // Single-width lines before anything is written past their 40th column.
-    if (library_columns == columns_) single_width_rows();
-    resizeterm(rows_, library_columns);
-    library_columns_ = library_columns;
-    clearok(curscr, TRUE);
-    full = true;
-  }
-  std::vector<int> changed_rows;
-  if (wide_lines()) {
-    for (int row = 1; row <= screen_rows; ++row) {
-      bool changed = full;
-      for (int column = 1; column <= frame_.width() && !changed; ++column) {
-        changed = frame_.at(row, column) != shown_.at(row, column);
-      }
-      if (changed) changed_rows.push_back(row);
-    }
-  }
-  if (full) werase(stdscr);
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= frame_.width(); ++column) {
-      const Cell cell = frame_.at(row, column);
-      if (full || cell != shown_.at(row, column)) draw_cell(row, column, cell);
-    }
-  }
-  const int want_cursor = cursor_.visible ? 1 : 0;
-  if (want_cursor != cursor_state_) {
-    curs_set(want_cursor);
-    cursor_state_ = want_cursor;
-  }
-  // A hidden cursor may stay wherever the last change left it: moving it back to the print
-  // position after every update would cost bytes for nothing.
-  leaveok(stdscr, cursor_.visible ? FALSE : TRUE);
-  if (cursor_.visible) {
-    const int cell_columns = frame_.width() == 40 && !wide_lines() ? 2 : 1;
-    wmove(stdscr, cursor_.row - 1, (cursor_.column - 1) * cell_columns);
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
-  // A row the library wrote may have become single width (erased, or scrolled in): every row
-  // that changed is made double again.
-  double_rows(changed_rows);
-  if (cursor_.visible) show_cursor_shape(cursor_.shape);
-  shown_ = frame_;
-  shown_valid_ = true;
-}
-
-void TerminalHost::show_cursor_shape(CursorShape shape) {
-  if (shape == shape_shown_ || terminal_ == nullptr || cursor_reset_.empty()) return;
-  std::string sequence = cursor_reset_;
-  if (shape != CursorShape::standard) {
-    const char* set = tigetstr("Ss");
-    // tigetstr's "not a string capability" is the pointer -1.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (set == nullptr || set == reinterpret_cast<const char*>(-1)) return;
-    // DECSCUSR: 2 a steady block, 4 a steady underline.
-    const char* shaped = tiparm(set, shape == CursorShape::block ? 2 : 4);
-    if (shaped == nullptr) return;
-    sequence = shaped;
-    terminal_signals::set_cursor_shaped(true);
-  }
-  std::fputs(sequence.c_str(), out_file_);
-  std::fflush(out_file_);
-  shape_shown_ = shape;
-  if (shape == CursorShape::standard) terminal_signals::set_cursor_shaped(false);
-}
-
-void TerminalHost::draw_cell(int row, int column, Cell cell) {
-  const CellStyle style = style_of(cell.attribute, mode_);
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (style.reverse) attributes |= A_REVERSE;
-  if (style.underline) attributes |= A_UNDERLINE;
-  const short pair = pair_of(cell.attribute);
-  const auto put = [&](int x, char32_t glyph) {
-    if (style.hidden) glyph = U' ';
-    attr_t glyph_attributes = attributes;
-    if (glyphs_ == GlyphSet::ascii) {
-      // The library's line-drawing table holds the terminal's own acsc characters.
-      const AsciiGlyph ascii = ascii_glyph(glyph);
-      glyph = static_cast<unsigned char>(ascii.character);
-      if (ascii.line_drawing) {
-        const chtype line = NCURSES_ACS(ascii.character);
-        glyph = static_cast<char32_t>(line & A_CHARTEXT);
-        glyph_attributes |= line & A_ATTRIBUTES;
-      }
-    }
-    const std::array<wchar_t, 2> text{static_cast<wchar_t>(glyph), L'\0'};
-    cchar_t c{};
-    setcchar(&c, text.data(), glyph_attributes, pair, nullptr);
-    mvwadd_wch(stdscr, row - 1, x, &c);
-  };
-  if (frame_.width() == 40 && !wide_lines()) {
-    const WideGlyph glyph = wide_glyph(cell.code);
-    put(2 * (column - 1), glyph.left);
-    put(2 * (column - 1) + 1, glyph.right);
-  } else {
-    put(column - 1, display_glyph(cell.code));
-  }
 }
 
 bool TerminalHost::wide_lines() const {
   return double_width_ && frame_.width() == 40 && !too_small_;
 }
 
-void TerminalHost::double_rows(const std::vector<int>& rows) {
-  const std::string sequence =
-      line_width_sequence(rows, true, [](int row) { return terminfo::move_sequence(row, 1); });
-  if (sequence.empty()) return;
-  std::fputs(sequence.c_str(), out_file_);
-  std::fflush(out_file_);
-  rows_doubled_ = true;
+void TerminalHost::match_writer() {
+  const bool doubled = wide_lines();
+  const int columns = doubled ? 40 : 80;
+  if (writer_ != nullptr && writer_columns_ == columns && writer_doubled_ == doubled) return;
+  TerminalControls controls =
+      terminfo::screen_controls(mode_, rows_ == screen_rows && columns_ == columns, true);
+  // Every row of the 40-column screen at double width; back at 80 columns the rows are made
+  // single width again before the screen is cleared.
+  if (doubled) {
+    controls.double_width_line = "\x1b#6";
+    rows_doubled_ = true;
+  }
+  writer_ = std::make_unique<ScreenWriter>(std::move(controls), screen_rows, columns);
+  writer_columns_ = columns;
+  writer_doubled_ = doubled;
 }
 
-void TerminalHost::single_width_rows() {
-  if (!rows_doubled_ || terminal_ == nullptr) return;
+TermCell TerminalHost::term_cell(Cell cell, char32_t glyph) const {
+  TermCell out;
+  out.style = style_of(cell.attribute, mode_);
+  if (out.style.hidden) glyph = U' ';
+  out.style.hidden = false;
+  if (glyphs_ == GlyphSet::ascii) {
+    const AsciiGlyph ascii = ascii_glyph(glyph);
+    out.glyph = static_cast<unsigned char>(ascii.character);
+    if (ascii.line_drawing) {
+      const char sent = line_drawing_[static_cast<unsigned char>(ascii.character) & 127];
+      if (sent != 0) {
+        out.glyph = static_cast<unsigned char>(sent);
+        out.line_drawing = true;
+      } else {
+        // The terminal has no line-drawing character for it: the nearest ASCII one.
+        out.glyph = ascii.character == 'q' ? U'-' : ascii.character == 'x' ? U'|' : U'+';
+      }
+    }
+    return out;
+  }
+  out.glyph = glyph;
+  return out;
+}
+
+void TerminalHost::flush() {
+  dirty_ = false;
+  if (hung_up_ || shut_ || !entered_) return;
+  if (too_small_) {
+    draw_notice();
+    return;
+  }
+  std::string bytes;
+  if (!wide_lines() && rows_doubled_ && writer_doubled_) bytes += single_width_rows();
+  match_writer();
+  const bool doubled = writer_doubled_;
+  TermGrid next(screen_rows, writer_columns_);
+  const bool spaced = frame_.width() == 40 && !doubled;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= frame_.width(); ++column) {
+      const Cell cell = frame_.at(row, column);
+      if (spaced) {
+        const WideGlyph glyph = wide_glyph(cell.code);
+        next.set(row - 1, 2 * (column - 1), term_cell(cell, glyph.left));
+        next.set(row - 1, 2 * (column - 1) + 1, term_cell(cell, glyph.right));
+      } else {
+        next.set(row - 1, column - 1, term_cell(cell, display_glyph(cell.code)));
+      }
+    }
+  }
+  std::optional<TermPosition> cursor;
+  if (cursor_.visible) {
+    cursor = TermPosition{cursor_.row - 1, (cursor_.column - 1) * (spaced ? 2 : 1)};
+  }
+  bytes += writer_->update(next, cursor);
+  write_all(bytes);
+  if (cursor_.visible) show_cursor_shape(cursor_.shape);
+  // The first screen is out: now the sound device may take its time to open.
+  open_sound_in_background();
+}
+
+void TerminalHost::show_cursor_shape(CursorShape shape) {
+  if (shape == shape_shown_ || !set_up_ || cursor_reset_.empty()) return;
+  std::string sequence = cursor_reset_;
+  if (shape != CursorShape::standard) {
+    // DECSCUSR: 2 a steady block, 4 a steady underline.
+    sequence = terminfo::cursor_shape_sequence(shape == CursorShape::block ? 2 : 4);
+    if (sequence.empty()) return;
+    terminal_signals::set_cursor_shaped(true);
+  }
+  write_all(sequence);
+  shape_shown_ = shape;
+  if (shape == CursorShape::standard) terminal_signals::set_cursor_shaped(false);
+}
+
+std::string TerminalHost::single_width_rows() {
+  if (!rows_doubled_ || !set_up_) return {};
   rows_doubled_ = false;
   std::vector<int> rows;
   for (int row = 1; row <= screen_rows; ++row) rows.push_back(row);
-  const std::string sequence =
-      line_width_sequence(rows, false, [](int row) { return terminfo::move_sequence(row, 1); });
-  std::fputs(sequence.c_str(), out_file_);
-  std::fflush(out_file_);
+  if (writer_ != nullptr) writer_->forget_cursor_and_style();
+  return line_width_sequence(rows, false, [](int row) { return terminfo::move_sequence(row, 1); });
 }
 
 void TerminalHost::draw_notice() {
@@ -643,15 +547,14 @@ void TerminalHost::draw_notice() {
   std::string notice = "Please make this terminal at least 80 x 25 (it is " + size + ").";
   // A narrow terminal gets the short form, which still says both sizes.
   if (static_cast<int>(notice.size()) > columns_ - 1) notice = "Need 80 x 25, not " + size;
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::max(0, columns_ - 1));
-  if (cursor_state_ != 0) {
-    curs_set(0);
-    cursor_state_ = 0;
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
-  shown_valid_ = false;
+  notice.resize(static_cast<std::size_t>(
+      std::min<int>(static_cast<int>(notice.size()), std::max(0, columns_ - 1))));
+  std::string bytes = single_width_rows();
+  bytes += terminfo::plain_sequence() + terminfo::clear_sequence() + notice +
+           terminfo::hide_cursor_sequence();
+  write_all(bytes);
+  // The screen is drawn from scratch when it fits again.
+  writer_.reset();
 }
 
 void TerminalHost::write_all(const std::string& bytes) const {
@@ -668,21 +571,12 @@ void TerminalHost::shut_down(const Screen& final_screen) {
   if (shut_) return;
   shut_ = true;
   sound().shut_down();
-  if (terminal_ != nullptr) {
+  if (set_up_) {
     if (hung_up_ || terminal_gone(in_fd_)) {
-      // Nothing may be written to a terminal that has gone: the library's farewell goes nowhere.
-      const int null_fd = ::open("/dev/null", O_WRONLY);
-      if (null_fd >= 0) {
-        dup2(null_fd, fileno(out_file_));
-        close(null_fd);
-      }
-      endwin();
-      std::fflush(out_file_);
+      // Nothing may be written to a terminal that has gone.
+      leave(false);
     } else {
-      show_cursor_shape(CursorShape::standard);
-      single_width_rows();
-      endwin();
-      std::fflush(out_file_);
+      leave();
       const FinalCursor end =
           ended_abnormally_ ? FinalCursor::below_cursor : FinalCursor::at_cursor;
       if (rows_ == needed_rows) {
@@ -699,14 +593,10 @@ void TerminalHost::shut_down(const Screen& final_screen) {
 }
 
 void TerminalHost::release() {
-  if (terminal_ != nullptr) {
-    delscreen(terminal_);
-    terminal_ = nullptr;
+  if (set_up_) {
+    terminfo::forget_terminal();
+    set_up_ = false;
   }
-  if (out_file_ != nullptr) std::fclose(out_file_);
-  if (in_file_ != nullptr) std::fclose(in_file_);
-  out_file_ = nullptr;
-  in_file_ = nullptr;
   terminal_signals::uninstall(hung_up_);
 }
 

@@ -1,11 +1,19 @@
 #include "terminfo_text.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
+// The capability names that term.h defines as macros and the code here uses as names.
+#undef carriage_return
+#undef cursor_left
+#undef lines
+#undef columns
+
+#include "palette.h"
 
 namespace console::terminfo {
 
@@ -33,20 +41,159 @@ const char* string_capability(const char* name) {
   return value;
 }
 
+// The capability with its parameters, padding resolved; empty when the terminal lacks it.
+template <typename... Numbers>
+std::string with_parameters(const char* capability, Numbers... numbers) {
+  std::string out;
+  if (capability == nullptr) return out;
+  append(out, tiparm(capability, numbers...));
+  return out;
+}
+
+std::string capability_text(const char* name) {
+  std::string out;
+  append(out, string_capability(name));
+  return out;
+}
+
+// An ECMA-48 select-graphic-rendition sequence: CSI, digits and semicolons, m.
+bool is_sgr(std::string_view text) {
+  if (!text.starts_with("\x1b[") || !text.ends_with('m')) return false;
+  text.remove_prefix(2);
+  text.remove_suffix(1);
+  return text.find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// A parametrised capability as the writer's function (empty when the terminal lacks it).
+std::function<std::string(int)> one_parameter(const char* name, int offset = 0) {
+  const char* capability = string_capability(name);
+  if (capability == nullptr) return {};
+  return [capability, offset](int n) { return with_parameters(capability, n + offset); };
+}
+
 }  // namespace
 
-bool known_terminal(const char* term, int fd, std::string& reset, DirectColour& direct) {
+bool known_terminal(const char* term, int fd, std::string& reset) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return false;
-  const bool usable = can_address_cursor();
-  if (usable) {
-    reset = reset_sequence();
-    const bool rgb = tigetflag("RGB") > 0;
-    direct.shown = rgb || tigetflag("Tc") > 0;
-    direct.sent = rgb && tigetnum("colors") > 256;
+  if (!can_address_cursor()) {
+    forget_terminal();
+    return false;
   }
-  del_curterm(cur_term);
-  return usable;
+  reset = reset_sequence();
+  return true;
+}
+
+void forget_terminal() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+  cur_term = nullptr;
+}
+
+ColourCapabilities colour_capabilities() {
+  ColourCapabilities facts;
+  facts.colours = std::max(0, tigetnum("colors"));
+  const char* setaf = string_capability("setaf");
+  facts.sets_colours = setaf != nullptr && facts.colours >= 8;
+  facts.shows_direct = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+  const std::string reset = capability_text("sgr0");
+  facts.ecma_sgr =
+      (reset.find("\x1b[m") != std::string::npos || reset.find("\x1b[0m") != std::string::npos) &&
+      (setaf == nullptr || is_sgr(with_parameters(setaf, 1)));
+  for (const char* name : {"bold", "blink", "rev", "smul"}) {
+    const std::string text = capability_text(name);
+    if (!text.empty() && !is_sgr(text)) facts.ecma_sgr = false;
+  }
+  facts.erase_keeps_background = tigetflag("bce") > 0;
+  return facts;
+}
+
+TerminalControls screen_controls(ColourMode mode, bool exact_size, bool line_feed_moves_down) {
+  TerminalControls controls;
+  const char* cup = string_capability("cup");
+  controls.move = [cup](int row, int column) { return with_parameters(cup, row, column); };
+  controls.clear = capability_text("clear");
+  controls.erase_to_end_of_line = capability_text("el");
+  controls.carriage_return = capability_text("cr");
+  if (controls.carriage_return.empty()) controls.carriage_return = "\r";
+  if (line_feed_moves_down && (capability_text("cud1") == "\n" || capability_text("ind") == "\n")) {
+    controls.line_feed = "\n";
+  }
+  controls.cursor_left = capability_text("cub1");
+  controls.right = one_parameter("cuf");
+  controls.left = one_parameter("cub");
+  controls.up = one_parameter("cuu");
+  controls.down = one_parameter("cud");
+  controls.to_column = one_parameter("hpa");
+  controls.to_row = one_parameter("vpa");
+  const auto lines = [](const char* many, const char* one) -> std::function<std::string(int)> {
+    const char* several = string_capability(many);
+    const std::string single = capability_text(one);
+    if (several == nullptr && single.empty()) return {};
+    return [several, single](int n) {
+      if (n == 1 && !single.empty()) return single;
+      if (several != nullptr) return with_parameters(several, n);
+      std::string out;
+      for (int k = 0; k < n; ++k) out += single;
+      return out;
+    };
+  };
+  controls.delete_lines = lines("dl", "dl1");
+  controls.insert_lines = lines("il", "il1");
+  // Scrolling with them needs the scroll region on the screen's rows, set on entering.
+  if (string_capability("csr") == nullptr) {
+    controls.delete_lines = {};
+    controls.insert_lines = {};
+  }
+  controls.hide_cursor = capability_text("civis");
+  controls.show_cursor = capability_text("cnorm");
+  if (string_capability("acsc") != nullptr) {
+    controls.line_drawing_on = capability_text("smacs");
+    controls.line_drawing_off = capability_text("rmacs");
+  }
+  const ColourCapabilities colours = colour_capabilities();
+  controls.erase_keeps_background = colours.erase_keeps_background;
+  controls.last_cell_scrolls = exact_size && last_cell_scrolls();
+  controls.ecma_sgr = colours.ecma_sgr;
+  controls.colour_parameters = [mode](int colour, bool background) {
+    return sgr_colour(colour, background, mode);
+  };
+  controls.reset_style = capability_text("sgr0");
+  controls.bold = capability_text("bold");
+  controls.blink = capability_text("blink");
+  controls.reverse = capability_text("rev");
+  controls.underline = capability_text("smul");
+  const char* setaf = string_capability("setaf");
+  const char* setab = string_capability("setab");
+  controls.colour_sequence = [setaf, setab](int colour, bool background) {
+    return with_parameters(background ? setab : setaf, colour);
+  };
+  return controls;
+}
+
+int lines() {
+  return std::max(0, tigetnum("lines"));
+}
+
+int columns() {
+  return std::max(0, tigetnum("cols"));
+}
+
+std::string enter_sequence(int rows) {
+  std::string out = capability_text("smcup");
+  append(out, string_capability("enacs"));
+  if (const char* csr = string_capability("csr"); csr != nullptr) {
+    out += with_parameters(csr, 0, rows - 1);
+  }
+  return out;
+}
+
+char line_drawing_character(char letter) {
+  const char* pairs = string_capability("acsc");
+  if (pairs == nullptr || string_capability("smacs") == nullptr) return 0;
+  for (const char* p = pairs; p[0] != '\0' && p[1] != '\0'; p += 2) {
+    if (p[0] == letter) return p[1];
+  }
+  return 0;
 }
 
 bool can_address_cursor() {
@@ -56,6 +203,14 @@ bool can_address_cursor() {
 std::string reset_sequence() {
   std::string out;
   append(out, string_capability("sgr0"));
+  // The whole screen as the scroll region, whatever its size: CSI r where the region is set by
+  // CSI top;bottom r.
+  if (const std::string region = with_parameters(string_capability("csr"), 0, 1);
+      region == "\x1b[1;2r") {
+    out += "\x1b[r";
+  } else if (!region.empty()) {
+    out += with_parameters(string_capability("csr"), 0, std::max(1, tigetnum("lines")) - 1);
+  }
   append(out, string_capability("cnorm"));
   append(out, string_capability("rmcup"));
   return out;
@@ -76,6 +231,14 @@ std::string cursor_shape_reset() {
   }
   append(out, string_capability("Se"));
   return out;
+}
+
+std::string cursor_shape_sequence(int style) {
+  return with_parameters(string_capability("Ss"), style);
+}
+
+std::string hide_cursor_sequence() {
+  return capability_text("civis");
 }
 
 std::string clear_sequence() {
@@ -119,7 +282,18 @@ bool last_cell_scrolls() {
   return tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 }
 
-std::string style_sequence(const CellStyle& style) {
+std::string style_sequence(const CellStyle& style, ColourMode mode) {
+  if (colour_capabilities().ecma_sgr) {
+    std::string parameters = "0";
+    if (style.bold) parameters += ";1";
+    if (style.underline) parameters += ";4";
+    if (style.blink) parameters += ";5";
+    if (style.reverse) parameters += ";7";
+    if (style.hidden) parameters += ";8";
+    if (style.foreground >= 0) parameters += ";" + sgr_colour(style.foreground, false, mode);
+    if (style.background >= 0) parameters += ";" + sgr_colour(style.background, true, mode);
+    return "\x1b[" + parameters + "m";
+  }
   std::string out = plain_sequence();
   if (style.bold) append(out, string_capability("bold"));
   if (style.blink) append(out, string_capability("blink"));

@@ -36,17 +36,23 @@ TEST(Palette, ModeForWhatTheTerminalOffers) {
     ColourMode mode;
   };
   const ColourFacts xterm_256{
-      .forced = "", .no_color = false, .has_colours = true, .colours = 256, .pairs = 65536};
+      .forced = "", .no_color = false, .has_colours = true, .colours = 256, .ecma_sgr = true};
   const ColourFacts xterm_16{
-      .forced = "", .no_color = false, .has_colours = true, .colours = 16, .pairs = 256};
+      .forced = "", .no_color = false, .has_colours = true, .colours = 16, .ecma_sgr = true};
+  // COLORTERM=truecolor, or RGB or Tc in the entry.
+  ColourFacts truecolor = xterm_256;
+  truecolor.shows_direct = true;
   const ColourFacts xterm_direct{.forced = "",
                                  .no_color = false,
                                  .has_colours = true,
                                  .colours = 0x1000000,
-                                 .pairs = 0x10000,
-                                 .direct = true};
+                                 .shows_direct = true,
+                                 .ecma_sgr = true};
   const ColourFacts xterm_8{
-      .forced = "", .no_color = false, .has_colours = true, .colours = 8, .pairs = 64};
+      .forced = "", .no_color = false, .has_colours = true, .colours = 8, .ecma_sgr = true};
+  // Colours set by strings that are no select-graphic-rendition sequences.
+  ColourFacts odd_direct = truecolor;
+  odd_direct.ecma_sgr = false;
   const auto with = [](ColourFacts facts, const char* forced, bool no_color = false) {
     facts.forced = forced;
     facts.no_color = no_color;
@@ -58,15 +64,18 @@ TEST(Palette, ModeForWhatTheTerminalOffers) {
            Case{"8 colours", xterm_8, ColourMode::eight},
            Case{"no colours", ColourFacts{}, ColourMode::monochrome},
            Case{"NO_COLOR", with(xterm_256, "", true), ColourMode::monochrome},
+           Case{"NO_COLOR over truecolor", with(truecolor, "", true), ColourMode::monochrome},
            Case{"forced 16 on 256", with(xterm_256, "16"), ColourMode::sixteen},
            Case{"forced mono", with(xterm_256, "mono"), ColourMode::monochrome},
+           Case{"truecolor on a 256-colour entry", truecolor, ColourMode::direct},
            Case{"direct colour", xterm_direct, ColourMode::direct},
+           Case{"direct colour not sendable", odd_direct, ColourMode::palette_256},
            Case{"forced pc", with(xterm_direct, "pc"), ColourMode::direct},
            Case{"forced pc over NO_COLOR", with(xterm_direct, "pc", true), ColourMode::direct},
-           Case{"forced pc without direct colour", with(xterm_256, "pc"), ColourMode::palette_256},
-           // A direct entry (TERM=xterm-direct) has no numbered colours from 8 up.
-           Case{"forced 256 on direct colour", with(xterm_direct, "256"), ColourMode::direct},
-           Case{"forced 16 on direct colour", with(xterm_direct, "16"), ColourMode::direct},
+           Case{"forced pc on 256 colours", with(xterm_256, "pc"), ColourMode::direct},
+           Case{"forced pc not sendable", with(odd_direct, "pc"), ColourMode::palette_256},
+           Case{"forced 256 on direct colour", with(xterm_direct, "256"), ColourMode::palette_256},
+           Case{"forced 16 on direct colour", with(xterm_direct, "16"), ColourMode::sixteen},
            Case{"forced mono on direct colour", with(xterm_direct, "mono"), ColourMode::monochrome},
            Case{"forced 256 on 16 colours", with(xterm_16, "256"), ColourMode::sixteen},
            Case{"forced 16 on 8 colours", with(xterm_8, "16"), ColourMode::eight},
@@ -77,10 +86,9 @@ TEST(Palette, ModeForWhatTheTerminalOffers) {
   }
 }
 
-// The PC's values as direct colour numbers, typed in from the PC's table; black is 0x000100,
-// since the direct entries send 0 as the palette's (themed) colour 0.
+// The PC's values as direct colour numbers, typed in from the PC's table.
 TEST(Palette, DirectColourNumbers) {
-  constexpr std::array<int, 16> expected{0x000100, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+  constexpr std::array<int, 16> expected{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int pc = 0; pc < 16; ++pc) {
@@ -89,53 +97,37 @@ TEST(Palette, DirectColourNumbers) {
   }
 }
 
-TEST(Palette, WhenDirectColourIsWanted) {
-  struct Case {
-    const char* forced;
-    bool no_color;
-    const char* colorterm;
-    bool entry_says_direct;
-    bool wanted;
-  };
-  for (const Case& c : {
-           Case{"", false, "truecolor", false, true},
-           Case{"", false, "24bit", false, true},
-           Case{"", false, "", true, true},  // RGB or Tc in terminfo
-           Case{"", false, "", false, false},
-           Case{"", false, "yes", false, false},
-           Case{"", true, "truecolor", true, false},  // NO_COLOR
-           Case{"pc", false, "", false, true},
-           Case{"pc", true, "", false, true},
-           Case{"256", false, "truecolor", true, false},
-           Case{"16", false, "truecolor", false, false},
-           Case{"mono", false, "truecolor", false, false},
-           Case{"other", false, "truecolor", false, true},
-       }) {
-    SCOPED_TRACE(std::string(c.forced) + "/" + std::to_string(c.no_color) + "/" + c.colorterm +
-                 "/" + std::to_string(c.entry_says_direct));
-    EXPECT_EQ(wants_direct_colour(c.forced, c.no_color, c.colorterm, c.entry_says_direct),
-              c.wanted);
-  }
+TEST(Palette, ColortermWords) {
+  EXPECT_TRUE(colorterm_says_direct("truecolor"));
+  EXPECT_TRUE(colorterm_says_direct("24bit"));
+  EXPECT_FALSE(colorterm_says_direct(""));
+  EXPECT_FALSE(colorterm_says_direct("yes"));
+  EXPECT_FALSE(colorterm_says_direct("TrueColor"));
 }
 
-TEST(Palette, DirectEntryOfTheSameTerminal) {
+// The parameters typed in from ECMA-48 and the aixterm and ISO 8613-6 forms terminals take.
+TEST(Palette, SelectGraphicRenditionColours) {
   struct Case {
-    const char* term;
-    const char* entry;
+    int colour;
+    bool background;
+    ColourMode mode;
+    const char* parameters;
   };
   for (const Case& c : {
-           Case{"xterm-256color", "xterm-direct"},
-           Case{"tmux-256color", "tmux-direct"},
-           Case{"konsole-256color", "konsole-direct"},
-           Case{"rxvt-88color", "rxvt-direct"},
-           Case{"xterm-16color", "xterm-direct"},
-           Case{"xterm-color", "xterm-direct"},
-           Case{"xterm", "xterm-direct"},
-           Case{"xterm-direct", ""},
-           Case{"-256color", ""},
+           Case{-1, false, ColourMode::palette_256, "39"},
+           Case{-1, true, ColourMode::direct, "49"},
+           Case{1, false, ColourMode::eight, "31"},
+           Case{7, true, ColourMode::sixteen, "47"},
+           Case{9, false, ColourMode::sixteen, "91"},
+           Case{15, true, ColourMode::sixteen, "107"},
+           Case{248, false, ColourMode::palette_256, "38;5;248"},
+           Case{16, true, ColourMode::palette_256, "48;5;16"},
+           Case{0x000000, true, ColourMode::direct, "48;2;0;0;0"},
+           Case{0xAA5500, false, ColourMode::direct, "38;2;170;85;0"},
+           Case{0xFFFFFF, true, ColourMode::direct, "48;2;255;255;255"},
        }) {
-    SCOPED_TRACE(c.term);
-    EXPECT_EQ(direct_entry_name(c.term), c.entry);
+    SCOPED_TRACE(c.parameters);
+    EXPECT_EQ(sgr_colour(c.colour, c.background, c.mode), c.parameters);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,9 +15,10 @@
 #include "console/internal/key_decoder.h"
 #include "console/screen.h"
 
-struct screen;  // the terminal library's SCREEN
-
 namespace console {
+
+class ScreenWriter;
+struct TermCell;
 
 class TerminalHost final : public Host {
  public:
@@ -60,17 +62,21 @@ class TerminalHost final : public Host {
   void suspend();
   // Takes the terminal's size and redraws everything: now, or (`send` false) with the next frame.
   void resize(bool send = true);
-  void draw_cell(int row, int column, Cell cell);
+  [[nodiscard]] TermCell term_cell(Cell cell, char32_t glyph) const;
   void draw_notice();
   void setup_colours();
-  [[nodiscard]] short pair_of(std::uint8_t attribute) const;
   void write_all(const std::string& bytes) const;
   void release();
-  // The 40-column screen in double-width lines: the terminal library then works on 40 columns.
+  // The program's modes and screen: raw input, no output processing, the alternate screen.
+  void enter();
+  // The shell's modes and screen again; `send` false when nothing may be written.
+  void leave(bool send = true);
+  // The 40-column screen in double-width lines: the writer then works on 40 columns.
   [[nodiscard]] bool wide_lines() const;
-  // Sends `rows` as double-width lines, or every row back to single width (when they are not).
-  void double_rows(const std::vector<int>& rows);
-  void single_width_rows();
+  // A writer for the frame's width and line width, when the one there is for another.
+  void match_writer();
+  // Every row back to single width (when some row was sent double).
+  [[nodiscard]] std::string single_width_rows();
   // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
   // terminal has one and a way back, and the shape differs from the one shown; standard sends
   // the way back (cursor_reset_).
@@ -78,19 +84,25 @@ class TerminalHost final : public Host {
 
   int in_fd_;
   int out_fd_;
-  std::FILE* out_file_ = nullptr;
-  std::FILE* in_file_ = nullptr;
-  ::screen* terminal_ = nullptr;
+  bool set_up_ = false;   // the terminfo entry is set up
+  bool entered_ = false;  // the program's modes and screen are on
   termios saved_modes_{};
   ColourMode mode_ = ColourMode::monochrome;
   GlyphSet glyphs_ = GlyphSet::utf8;
-  bool pair_zero_is_grey_ = false;  // 8-colour terminals with 64 pairs: pair 0 is 7 on 0
-  bool grey_is_pair_zero_ = false;  // 16 and 256 colours, erasing keeps colours: 7 on 0 is pair 0
+  // What each VT100 line-drawing letter is sent as in the terminal's line-drawing set (0: it has
+  // none; an ASCII stand-in is drawn).
+  std::array<char, 128> line_drawing_{};
+  std::unique_ptr<ScreenWriter> writer_;
+  int writer_columns_ = 0;
+  bool writer_doubled_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  // The sound device opens on a thread of its own (a slow device must not hold up the first
-  // screen); sound() waits for it, after sending what the program has drawn so far.
+  // The sound device opens on a thread of its own, started once the first screen is out (a slow
+  // device must not hold it up); sound() waits for it, after sending what the program has drawn
+  // so far.
   std::unique_ptr<SoundPlayer> sound_;
   std::thread sound_opener_;
+  bool sound_asked_ = false;
+  void open_sound_in_background();
 
   KeyDecoder decoder_;
   std::vector<HostKey> ready_;
@@ -99,17 +111,13 @@ class TerminalHost final : public Host {
 
   Screen frame_;  // the latest frame the console presented
   CursorView cursor_;
-  Screen shown_;  // what the terminal shows (valid when shown_valid_)
-  bool shown_valid_ = false;
   bool dirty_ = false;
-  Duration last_flush_{};
-  int cursor_state_ = -1;  // as last set with curs_set
+  Duration dirty_since_{};  // when the frame first differed from the one sent
   CursorShape shape_shown_ = CursorShape::standard;
   std::string cursor_reset_;  // gives the cursor the terminal's own shape again; empty: none
   int rows_ = 0;
   int columns_ = 0;
   bool double_width_ = false;  // the terminal shows DEC double-width lines (chosen at open)
-  int library_columns_ = 0;    // the width the terminal library works on
   bool rows_doubled_ = false;  // some row has been sent as double width
   bool too_small_ = false;
 
