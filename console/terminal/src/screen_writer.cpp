@@ -22,7 +22,8 @@ constexpr int longest_rewrite = 8;
 // Whether a pen in `style` writes `cell` as it must look.
 bool fits(const CellStyle& style, const TermCell& cell) {
   if (cell.style.foreground == any_colour) {
-    return style.background == cell.style.background && !style.reverse && !style.underline;
+    return style.background == cell.style.background && style.blink == cell.style.blink &&
+           !style.reverse && !style.underline;
   }
   return style == cell.style;
 }
@@ -41,7 +42,7 @@ TermCell normalised(TermCell cell) {
   }
   if (cell.glyph == U' ') {
     cell.line_drawing = false;
-    cell.style.blink = false;
+    // Blinking stays: some terminals show it as a bright background.
     if (!cell.style.reverse && !cell.style.underline) {
       cell.style.foreground = any_colour;
       cell.style.bold = false;
@@ -268,11 +269,10 @@ void ScreenWriter::put(Pen& pen, std::string& out, const TermCell& cell) const {
   if (!pen.style || !fits(*pen.style, cell)) {
     CellStyle style = cell.style;
     if (style.foreground == any_colour) {
-      // A blank takes whatever foreground, weight and blinking the pen has.
+      // A blank takes whatever foreground and weight the pen has.
       const CellStyle now = pen.style.value_or(CellStyle{});
       style.foreground = now.foreground;
       style.bold = now.bold;
-      style.blink = now.blink;
     }
     set_style(pen, out, style);
   }

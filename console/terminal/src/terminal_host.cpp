@@ -454,6 +454,11 @@ void TerminalHost::match_writer() {
     controls.double_width_line = "\x1b#6";
     rows_doubled_ = true;
   }
+  // UTF-8 glyphs never need the terminal's line-drawing set.
+  if (glyphs_ == GlyphSet::utf8) {
+    controls.line_drawing_on.clear();
+    controls.line_drawing_off.clear();
+  }
   writer_ = std::make_unique<ScreenWriter>(std::move(controls), screen_rows, columns);
   writer_columns_ = columns;
   writer_doubled_ = doubled;

@@ -64,7 +64,7 @@ TEST_F(DemoTest, ShowsColoursAndBlink) {
   // Row b1: blue background; light red (12) foreground; the blinking yellow on blue, as the
   // 256-colour palette's nearest entries (19, 203, 227).
   EXPECT_NE(screen.find("\x1b[48;5;19m"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\x1b[38;5;203m C "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[38;5;203mC "), std::string::npos) << screen;
   EXPECT_NE(screen.find("\x1b[5m\x1b[38;5;227m\x1b[48;5;19mBlink"), std::string::npos) << screen;
 }
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TermCase{"tmux-256color", "\x1b[48;5;19m"}, TermCase{"screen", "\x1b[44m"},
                       TermCase{"screen-256color", "\x1b[48;5;19m"}, TermCase{"xterm", "\x1b[44m"},
                       TermCase{"xterm-256color", "\x1b[48;5;19m"}, TermCase{"linux", "\x1b[44m"},
-                      TermCase{"rxvt-unicode", "\x1b[48;5;4m"},
+                      TermCase{"rxvt-unicode", "\x1b[44m"},
                       // No colours: the monochrome display, black on grey in reverse video.
                       TermCase{"vt220", "\x1b[7m"}),
     [](const ::testing::TestParamInfo<TermCase>& param_info) {

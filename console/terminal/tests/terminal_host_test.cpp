@@ -18,10 +18,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/pty_terminal.h"
@@ -41,6 +43,110 @@
 
 namespace console {
 namespace {
+
+// The host's output with each direct colour of an SGR in the form 38;2;R;G;B (48 for the
+// background), whichever of the forms the terminfo entry gives (38:2::R:G:B, 38:2:R:G:B).
+std::string direct_colours_with_semicolons(const std::string& out) {
+  std::string result;
+  std::size_t i = 0;
+  while (i < out.size()) {
+    const std::size_t sgr = out.find("\x1b[", i);
+    if (sgr == std::string::npos) break;
+    std::size_t end = sgr + 2;
+    while (end < out.size() &&
+           ((out[end] >= '0' && out[end] <= '9') || out[end] == ';' || out[end] == ':')) {
+      ++end;
+    }
+    result += out.substr(i, sgr + 2 - i);
+    std::string parameters = out.substr(sgr + 2, end - sgr - 2);
+    if (end < out.size() && out[end] == 'm') {
+      for (const char* form : {"38:2::", "48:2::", "38:2:", "48:2:"}) {
+        for (std::size_t at = parameters.find(form); at != std::string::npos;
+             at = parameters.find(form)) {
+          parameters.replace(at, std::string_view(form).size(), form[0] == '3' ? "38;2;" : "48;2;");
+        }
+      }
+      for (char& c : parameters) {
+        if (c == ':') c = ';';
+      }
+    }
+    result += parameters;
+    i = end;
+  }
+  return result + out.substr(std::min(i, out.size()));
+}
+
+// The foreground and background each letter of the output was first written in, as the SGR
+// parameters that set them ("38;2;0;0;170", "47"; "" for the terminal's own), whether a
+// sequence sets both or one: the state a terminal keeps, followed through every SGR.
+struct LetterColours {
+  std::string foreground;
+  std::string background;
+  bool bold = false;
+};
+std::map<char, LetterColours> letter_colours(const std::string& raw) {
+  const std::string out = direct_colours_with_semicolons(raw);
+  std::map<char, LetterColours> letters;
+  LetterColours now;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+      if (end < out.size() && out[end] == 'm') {
+        std::vector<std::string> p;
+        std::string field;
+        for (std::size_t k = i + 2; k <= end; ++k) {
+          if (k == end || out[k] == ';') {
+            p.push_back(field);
+            field.clear();
+          } else {
+            field += out[k];
+          }
+        }
+        for (std::size_t k = 0; k < p.size(); ++k) {
+          const std::string& f = p[k];
+          const auto extended = [&](std::string& target) {
+            const std::size_t n = k + 1 < p.size() && p[k + 1] == "2" ? 5 : 3;
+            target.clear();
+            for (std::size_t m = k; m < k + n && m < p.size(); ++m) {
+              target += (m == k ? "" : ";") + p[m];
+            }
+            k += n - 1;
+          };
+          if (f.empty() || f == "0") {
+            now = LetterColours{};
+          } else if (f == "38") {
+            extended(now.foreground);
+          } else if (f == "48") {
+            extended(now.background);
+          } else if (f == "1" || f == "22") {
+            now.bold = f == "1";
+          } else if (f == "39") {
+            now.foreground.clear();
+          } else if (f == "49") {
+            now.background.clear();
+          } else if ((f.size() == 2 && (f[0] == '3' || f[0] == '9')) ||
+                     (f.size() == 2 && f[0] == '4') || (f.size() == 3 && f.starts_with("10"))) {
+            (f[0] == '4' || f[0] == '1' ? now.background : now.foreground) = f;
+          }
+        }
+      }
+      i = end;
+      continue;
+    }
+    if (out[i] == '\x1b') {
+      // Another escape sequence (ESC ( B, ESC # 6, ESC 7): none of its bytes is a letter shown.
+      i += i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')' || out[i + 1] == '#') ? 2
+                                                                                               : 1;
+      continue;
+    }
+    const char c = out[i];
+    if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && !letters.contains(c)) {
+      letters[c] = now;
+    }
+  }
+  return letters;
+}
 
 using namespace std::chrono_literals;
 
@@ -151,8 +257,9 @@ TEST_F(TerminalHostTest, ShowsTheScreenAndRestoresTheModes) {
   ASSERT_NE(hello, std::string::npos) << after;
   EXPECT_LT(leave, hello);
   // Yellow on blue, as the 256-colour palette's nearest entries.
-  EXPECT_NE(after.find("\x1b[38;5;227m", leave), std::string::npos) << after;
-  EXPECT_NE(after.find("\x1b[48;5;19m", leave), std::string::npos) << after;
+  auto letters = letter_colours(after.substr(leave));
+  EXPECT_EQ(letters['H'].foreground, "38;5;227") << after;
+  EXPECT_EQ(letters['H'].background, "48;5;19") << after;
   EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << after;  // cursor back
 }
 
@@ -603,38 +710,6 @@ TEST_F(TerminalHostTest, DisplayKindFollowsColoursAndNoColor) {
   unsetenv("NO_COLOR");
 }
 
-// The host's output with each direct colour of an SGR in the form 38;2;R;G;B (48 for the
-// background), whichever of the forms the terminfo entry gives (38:2::R:G:B, 38:2:R:G:B).
-std::string direct_colours_with_semicolons(const std::string& out) {
-  std::string result;
-  std::size_t i = 0;
-  while (i < out.size()) {
-    const std::size_t sgr = out.find("\x1b[", i);
-    if (sgr == std::string::npos) break;
-    std::size_t end = sgr + 2;
-    while (end < out.size() &&
-           ((out[end] >= '0' && out[end] <= '9') || out[end] == ';' || out[end] == ':')) {
-      ++end;
-    }
-    result += out.substr(i, sgr + 2 - i);
-    std::string parameters = out.substr(sgr + 2, end - sgr - 2);
-    if (end < out.size() && out[end] == 'm') {
-      for (const char* form : {"38:2::", "48:2::", "38:2:", "48:2:"}) {
-        for (std::size_t at = parameters.find(form); at != std::string::npos;
-             at = parameters.find(form)) {
-          parameters.replace(at, std::string_view(form).size(), form[0] == '3' ? "38;2;" : "48;2;");
-        }
-      }
-      for (char& c : parameters) {
-        if (c == ':') c = ';';
-      }
-    }
-    result += parameters;
-    i = end;
-  }
-  return result + out.substr(std::min(i, out.size()));
-}
-
 // The SGR each PC colour is sent with, as foreground (on black) and as background (under bright
 // white), per terminal type, COLORTERM and PCC_COLORS. Each cell follows one of another colour,
 // so each colour is set where it starts.
@@ -648,18 +723,17 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
     const char* black_background;
     const char* white_foreground;
   };
-  // The PC's own values (black as 0x000100: the direct entries send 0 as the palette's colour
-  // 0, which terminals theme).
+  // The PC's own values.
   const Case direct{"xterm-256color",
                     "truecolor",
                     "",
-                    {"38;2;0;1;0", "38;2;0;0;170", "38;2;0;170;0", "38;2;0;170;170", "38;2;170;0;0",
+                    {"38;2;0;0;0", "38;2;0;0;170", "38;2;0;170;0", "38;2;0;170;170", "38;2;170;0;0",
                      "38;2;170;0;170", "38;2;170;85;0", "38;2;170;170;170", "38;2;85;85;85",
                      "38;2;85;85;255", "38;2;85;255;85", "38;2;85;255;255", "38;2;255;85;85",
                      "38;2;255;85;255", "38;2;255;255;85", "38;2;255;255;255"},
-                    {"48;2;0;1;0", "48;2;0;0;170", "48;2;0;170;0", "48;2;0;170;170", "48;2;170;0;0",
+                    {"48;2;0;0;0", "48;2;0;0;170", "48;2;0;170;0", "48;2;0;170;170", "48;2;170;0;0",
                      "48;2;170;0;170", "48;2;170;85;0", "48;2;170;170;170"},
-                    "48;2;0;1;0",
+                    "48;2;0;0;0",
                     "38;2;255;255;255"};
   // The 256-colour palette's nearest entries; 16 colours as ANSI numbers (PC 1 blue is 4).
   const Case palette{
@@ -689,15 +763,17 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
            direct,
            with(direct, "xterm-256color", "24bit", ""),
            with(direct, "xterm-256color", "", "pc"),
-           with(direct, "tmux-256color", "truecolor", ""),     // tmux-direct: 38:2::R:G:B
-           with(direct, "konsole-256color", "truecolor", ""),  // konsole-direct: 38;2;R;G;B
-           with(direct, "xterm-direct", "", ""),               // the user's entry has RGB
+           with(direct, "tmux-256color", "truecolor", ""),
+           with(direct, "konsole-256color", "truecolor", ""),
+           with(direct, "screen-256color", "truecolor", ""),
+           with(direct, "xterm-direct", "", ""),  // the user's entry has RGB
            palette,
            with(palette, "xterm-256color", "", "256"),
            with(palette, "xterm-256color", "truecolor", "256"),
-           with(palette, "screen-256color", "truecolor", ""),  // no direct entry of screen
+           with(palette, "xterm-direct", "", "256"),
            with(palette, "xterm-256color", "yes", ""),
            sixteen,
+           with(sixteen, "xterm-direct", "", "16"),
        }) {
     SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorterm + " PCC_COLORS=" + c.forced);
     setenv("TERM", c.term, 1);
@@ -718,17 +794,21 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
     pty_.clear();
     host->present(screen, CursorView{});
     host->flush();
-    const std::string out = direct_colours_with_semicolons(pty_.settled_output());
+    const std::string out = pty_.settled_output();
+    const auto letters = letter_colours(out);
     for (int pc = 0; pc < 16; ++pc) {
-      const std::string sgr = std::string("\x1b[") + c.foreground[static_cast<std::size_t>(pc)] +
-                              "m\x1b[" + c.black_background + "m" + static_cast<char>('A' + pc);
-      EXPECT_NE(out.find(sgr), std::string::npos) << "foreground " << pc << ": " << out;
+      const auto found = letters.find(static_cast<char>('A' + pc));
+      ASSERT_NE(found, letters.end()) << out;
+      EXPECT_EQ(found->second.foreground, c.foreground[static_cast<std::size_t>(pc)])
+          << "foreground " << pc << ": " << out;
+      EXPECT_EQ(found->second.background, c.black_background) << "foreground " << pc;
     }
     for (int pc = 0; pc < 8; ++pc) {
-      const std::string sgr = std::string("\x1b[") + c.white_foreground + "m\x1b[" +
-                              c.background[static_cast<std::size_t>(pc)] + "m" +
-                              static_cast<char>('a' + pc);
-      EXPECT_NE(out.find(sgr), std::string::npos) << "background " << pc << ": " << out;
+      const auto found = letters.find(static_cast<char>('a' + pc));
+      ASSERT_NE(found, letters.end()) << out;
+      EXPECT_EQ(found->second.foreground, c.white_foreground) << "background " << pc;
+      EXPECT_EQ(found->second.background, c.background[static_cast<std::size_t>(pc)])
+          << "background " << pc << ": " << out;
     }
     host->shut_down(screen);
   }
@@ -737,30 +817,27 @@ TEST_F(TerminalHostTest, EachPcColourIsSentAsTheModeSays) {
 }
 
 // A 256-colour entry that says the terminal shows direct colour (Tc, as tmux users add it; RGB)
-// is drawn through the same terminal's direct entry, the final screen too; one that says nothing
-// is not. The entries
+// is drawn in direct colour, the final screen too; one that says nothing is not. The entries
 // are the test's own, compiled into a terminfo database that TERMINFO points to.
-TEST_F(TerminalHostTest, TcOrRgbInTerminfoAsksForTheDirectEntry) {
+TEST_F(TerminalHostTest, TcOrRgbInTerminfoMeansDirectColour) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("pcc-direct-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "entries.ti") << "pcctc-256color|says Tc,\n\tTc, use=xterm-256color,\n"
-                                       "pcctc-direct|its direct entry,\n\tuse=xterm-direct,\n"
                                        "pccrgb-256color|says RGB,\n\tRGB, use=xterm-256color,\n"
-                                       "pccrgb-direct|its direct entry,\n\tuse=xterm-direct,\n"
-                                       "pccplain-256color|says nothing,\n\tuse=xterm-256color,\n"
-                                       "pccplain-direct|its direct entry,\n\tuse=xterm-direct,\n";
+                                       "pccplain-256color|says nothing,\n\tuse=xterm-256color,\n";
   const std::string compile = "tic -x -o '" + (dir / "db").string() + "' '" +
                               (dir / "entries.ti").string() + "' 2>/dev/null";
   ASSERT_EQ(std::system(compile.c_str()), 0);
   setenv("TERMINFO", (dir / "db").c_str(), 1);
   struct Case {
     const char* term;
-    const char* yellow_on_blue;  // PC 14 on 1
+    const char* yellow;  // PC 14 on 1
+    const char* on_blue;
   };
-  for (const Case& c : {Case{"pcctc-256color", "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mY"},
-                        Case{"pccrgb-256color", "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170mY"},
-                        Case{"pccplain-256color", "\x1b[38;5;227m\x1b[48;5;19mY"}}) {
+  for (const Case& c : {Case{"pcctc-256color", "38;2;255;255;85", "48;2;0;0;170"},
+                        Case{"pccrgb-256color", "38;2;255;255;85", "48;2;0;0;170"},
+                        Case{"pccplain-256color", "38;5;227", "48;5;19"}}) {
     SCOPED_TRACE(c.term);
     setenv("TERM", c.term, 1);
     auto host = open_host();
@@ -770,12 +847,14 @@ TEST_F(TerminalHostTest, TcOrRgbInTerminfoAsksForTheDirectEntry) {
     pty_.clear();
     host->present(screen, CursorView{});
     host->flush();
-    const std::string out = direct_colours_with_semicolons(pty_.settled_output());
-    EXPECT_NE(out.find(c.yellow_on_blue), std::string::npos) << out;
+    const std::string out = pty_.settled_output();
+    EXPECT_EQ(letter_colours(out)['Y'].foreground, c.yellow) << out;
+    EXPECT_EQ(letter_colours(out)['Y'].background, c.on_blue) << out;
     pty_.clear();
     host->shut_down(screen);  // the final screen, left on the terminal, in the same colours
-    const std::string final_screen = direct_colours_with_semicolons(pty_.settled_output());
-    EXPECT_NE(final_screen.find(c.yellow_on_blue), std::string::npos) << final_screen;
+    const std::string final_screen = pty_.settled_output();
+    EXPECT_EQ(letter_colours(final_screen)['Y'].foreground, c.yellow) << final_screen;
+    EXPECT_EQ(letter_colours(final_screen)['Y'].background, c.on_blue) << final_screen;
   }
   unsetenv("TERMINFO");
   std::error_code ignored;
@@ -814,14 +893,13 @@ TEST_F(TerminalHostTest, FortyColumnsInDoubleWidthLinesOrSpacedCells) {
       EXPECT_EQ(doubled, 25U) << out;
       EXPECT_NE(out.find("KALLOW"), std::string::npos) << out;
       EXPECT_NE(out.find("\u2554\u2550\u2550\u2557"), std::string::npos) << out;
-      // A change later makes only its own row double again.
+      // A change later is written into its row, which stays double: nothing else is sent.
       pty_.clear();
       screen.at(12, 5) = Cell{'1', 0x07};
       host->present(screen, CursorView{});
       host->flush();
       const std::string change = pty_.settled_output();
-      EXPECT_NE(change.find("\x1b[12;1H\x1b#6"), std::string::npos) << change;
-      EXPECT_EQ(change.find("\x1b#6"), change.rfind("\x1b#6")) << change;
+      EXPECT_EQ(change, "\x1b[12;5H1");
       screen.at(12, 5) = Cell{' ', 0x07};
       // Leaving ends the double width of every row before the terminal library lets go.
       pty_.clear();
@@ -865,8 +943,7 @@ TEST_F(TerminalHostTest, GreyOnBlackNeedsNoColourChange) {
   unsetenv("COLORTERM");
 }
 
-// With 8 colours and 64 pairs the library's fixed pair 0 must still show grey on black, and
-// black on black must stay black on black.
+// With 8 colours grey on black and black on black are sent as themselves, bright text as bold.
 TEST_F(TerminalHostTest, EightColourTerminalsKeepEveryPair) {
   setenv("TERM", "xterm", 1);
   auto host = open_host();
@@ -881,9 +958,14 @@ TEST_F(TerminalHostTest, EightColourTerminalsKeepEveryPair) {
   host->present(screen, CursorView{});
   host->flush();
   const std::string out = pty_.settled_output();
-  EXPECT_NE(out.find("\x1b[37m\x1b[40mG"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[30m\x1b[40mK"), std::string::npos) << out;
-  EXPECT_NE(out.find('D'), std::string::npos) << out;
+  auto letters = letter_colours(out);
+  EXPECT_EQ(letters['G'].foreground, "37") << out;
+  EXPECT_EQ(letters['G'].background, "40") << out;
+  EXPECT_EQ(letters['K'].foreground, "30") << out;
+  EXPECT_EQ(letters['K'].background, "40") << out;
+  EXPECT_EQ(letters['D'].foreground, "30") << out;
+  EXPECT_TRUE(letters['D'].bold) << out;  // the bright half as bold
+  EXPECT_FALSE(letters['G'].bold) << out;
 }
 
 TEST_F(TerminalHostTest, TimeOfDayIsWithinADay) {
