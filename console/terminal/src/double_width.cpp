@@ -21,7 +21,7 @@ bool double_width_lines(const std::function<const char*(const char*)>& environme
 std::string line_width_sequence(const std::vector<int>& rows, bool doubled,
                                 const std::function<std::string(int)>& move) {
   if (rows.empty()) return {};
-  // Save and restore the cursor (DECSC, DECRC): the terminal library's idea of where the cursor
+  // Save and restore the cursor (DECSC, DECRC): the screen writer's idea of where the cursor
   // is and which attributes are on stays true.
   std::string out =
       "\x1b"
