@@ -118,14 +118,15 @@ ScreenWriter::ScreenWriter(TerminalControls controls, int rows, int columns)
 }
 
 void ScreenWriter::invalidate(int rows, int columns) {
-  terminal_ = Terminal{};
-  terminal_.shown = TermGrid(rows, columns);
-  terminal_.doubled.assign(static_cast<std::size_t>(rows), false);
+  shown_ = TermGrid(rows, columns);
+  pen_ = Pen{};
+  cursor_visible_.reset();
+  doubled_ = false;
   valid_ = false;
 }
 
 void ScreenWriter::forget_cursor_and_style() {
-  terminal_.pen = Pen{};
+  pen_ = Pen{};
 }
 
 std::string ScreenWriter::move_bytes(const Pen& pen, TermPosition to) const {
@@ -133,7 +134,7 @@ std::string ScreenWriter::move_bytes(const Pen& pen, TermPosition to) const {
   std::string best = controls_.move(to.row, to.column);
   if (!pen.at) return best;
   const TermPosition from = *pen.at;
-  const int columns = terminal_.shown.columns();
+  const int columns = shown_.columns();
   const auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
@@ -290,22 +291,25 @@ void ScreenWriter::put(Pen& pen, std::string& out, const TermCell& cell) const {
 
 bool ScreenWriter::skipped(int row, int column) const {
   // Where writing the bottom right cell would scroll the screen, it is left as it is.
-  return controls_.last_cell_scrolls && row == terminal_.shown.rows() - 1 &&
-         column == terminal_.shown.columns() - 1;
+  return controls_.last_cell_scrolls && row == shown_.rows() - 1 && column == shown_.columns() - 1;
 }
 
-void ScreenWriter::write_span(Pen& pen, std::vector<TermCell>& row_cells, std::string& out, int row,
-                              int from, int to, const TermGrid& next) const {
+const TermCell* ScreenWriter::before(const Way& way, int row) const {
+  const int source = way.source[static_cast<std::size_t>(row)];
+  return source < 0 ? way.blank_row.data() : shown_.row_cells(source);
+}
+
+void ScreenWriter::write_span(Pen& pen, const TermCell* shown, std::string& out, int row, int from,
+                              int to, const TermGrid& next) const {
+  const TermCell* wanted = next.row_cells(row);
   const auto same = [&](int column) {
-    return skipped(row, column) ||
-           row_cells[static_cast<std::size_t>(column)] == next.at(row, column);
+    return skipped(row, column) || shown[column] == wanted[column];
   };
   int column = from;
   while (column <= to) {
     if (!same(column)) {
       move_to(pen, out, {row, column});
-      put(pen, out, next.at(row, column));
-      row_cells[static_cast<std::size_t>(column)] = next.at(row, column);
+      put(pen, out, wanted[column]);
       ++column;
       continue;
     }
@@ -314,17 +318,15 @@ void ScreenWriter::write_span(Pen& pen, std::vector<TermCell>& row_cells, std::s
     if (end > to) break;
     // Cells that are already right between two changes: written again where that is shorter
     // than moving over them.
-    bool rewrite = false;
     if (pen.at && *pen.at == TermPosition{row, column} && end - column <= longest_rewrite) {
       Pen trial = pen;
       std::string bytes;
       bool possible = true;
       for (int c = column; c < end && possible; ++c) {
         possible = !skipped(row, c);
-        if (possible) put(trial, bytes, next.at(row, c));
+        if (possible) put(trial, bytes, wanted[c]);
       }
-      rewrite = possible && bytes.size() <= move_bytes(pen, {row, end}).size();
-      if (rewrite) {
+      if (possible && bytes.size() <= move_bytes(pen, {row, end}).size()) {
         out += bytes;
         pen = trial;
       }
@@ -338,10 +340,9 @@ int ScreenWriter::erased_background(const Pen& pen) const {
   return pen.style ? pen.style->background : -1;
 }
 
-void ScreenWriter::draw_row(Terminal& terminal, std::string& out, const TermGrid& next,
-                            int row) const {
+void ScreenWriter::draw_row(Way& way, const TermGrid& next, int row) const {
   const int columns = next.columns();
-  const TermCell* shown = terminal.shown.row_cells(row);
+  const TermCell* shown = before(way, row);
   const TermCell* wanted = next.row_cells(row);
   int first = -1;
   int last = -1;
@@ -353,11 +354,10 @@ void ScreenWriter::draw_row(Terminal& terminal, std::string& out, const TermGrid
   }
   if (first < 0) return;
   // Written cell by cell.
-  Pen pen = terminal.pen;
-  std::vector<TermCell>& cells = trial_cells_;
-  cells.assign(shown, shown + columns);
+  Pen pen = way.pen;
+  std::string& out = way.bytes;
   const std::size_t start = out.size();
-  write_span(pen, cells, out, row, first, last, next);
+  write_span(pen, shown, out, row, first, last, next);
   // Or the blanks that end the row erased to the end of the line, where that is shorter.
   const TermCell& end = wanted[columns - 1];
   int blanks_from = columns;
@@ -366,48 +366,42 @@ void ScreenWriter::draw_row(Terminal& terminal, std::string& out, const TermGrid
                         (controls_.erase_keeps_background || end.style.background == -1) &&
                         !controls_.erase_to_end_of_line.empty() && !skipped(row, columns - 1);
   if (erasable && blanks_from <= last) {
-    Pen erase_pen = terminal.pen;
-    std::vector<TermCell>& erased = erase_cells_;
-    erased.assign(shown, shown + columns);
+    Pen erase_pen = way.pen;
     std::string bytes;
     if (first < blanks_from) {
-      write_span(erase_pen, erased, bytes, row, first, blanks_from - 1, next);
+      write_span(erase_pen, shown, bytes, row, first, blanks_from - 1, next);
     }
-    const int from = std::max(first, blanks_from);
-    move_to(erase_pen, bytes, {row, from});
+    move_to(erase_pen, bytes, {row, std::max(first, blanks_from)});
     plain_background(erase_pen, bytes, end.style.background);
     bytes += controls_.erase_to_end_of_line;
-    std::fill(erased.begin() + from, erased.end(), end);
     if (bytes.size() < out.size() - start) {
       out.resize(start);
       out += bytes;
       pen = erase_pen;
-      std::swap(trial_cells_, erase_cells_);
     }
   }
-  terminal.pen = pen;
-  std::copy(trial_cells_.begin(), trial_cells_.end(), terminal.shown.row_cells(row));
+  way.pen = pen;
 }
 
-bool ScreenWriter::draw_changes(Terminal& terminal, std::string& out, const TermGrid& next,
-                                std::size_t budget) const {
+bool ScreenWriter::draw_changes(Way& way, const TermGrid& next, std::size_t budget) const {
+  const int columns = next.columns();
   for (int row = 0; row < next.rows(); ++row) {
-    if (!terminal.shown.row_equals(row, next, row)) draw_row(terminal, out, next, row);
-    if (out.size() > budget) return false;
+    const TermCell* shown = before(way, row);
+    if (!std::equal(shown, shown + columns, next.row_cells(row))) draw_row(way, next, row);
+    if (way.bytes.size() > budget) return false;
   }
   return true;
 }
 
-void ScreenWriter::clear_screen(Terminal& terminal, std::string& out, const TermGrid& next) const {
+void ScreenWriter::clear_screen(Way& way, const TermGrid& next) const {
   const int rows = next.rows();
   const int columns = next.columns();
+  std::fill(way.source.begin(), way.source.end(), -1);
   if (controls_.clear.empty()) {
     // Nothing is known to be shown: every cell is written.
     TermCell unknown;
     unknown.glyph = unknown_glyph;
-    for (int row = 0; row < rows; ++row) {
-      for (int column = 0; column < columns; ++column) terminal.shown.set(row, column, unknown);
-    }
+    way.blank_row.assign(static_cast<std::size_t>(columns), unknown);
     return;
   }
   // Cleared in the background the most blanks of the next screen have, where erasing keeps it.
@@ -434,28 +428,27 @@ void ScreenWriter::clear_screen(Terminal& terminal, std::string& out, const Term
                          [](const auto& a, const auto& b) { return a.second < b.second; });
     if (most != counts.end()) background = most->first;
   }
-  plain_background(terminal.pen, out, background);
-  out += controls_.clear;
-  terminal.pen.at = TermPosition{0, 0};
+  plain_background(way.pen, way.bytes, background);
+  way.bytes += controls_.clear;
+  way.pen.at = TermPosition{0, 0};
   TermCell blank;
-  blank.style.background = erased_background(terminal.pen);
-  blank = normalised(blank);
-  std::fill(terminal.shown.row_cells(0), terminal.shown.row_cells(0) + rows * columns, blank);
-  terminal.doubled.assign(static_cast<std::size_t>(rows), false);
+  blank.style.background = erased_background(way.pen);
+  way.blank_row.assign(static_cast<std::size_t>(columns), normalised(blank));
   if (!controls_.double_width_line.empty()) {
     for (int row = 0; row < rows; ++row) {
-      move_to(terminal.pen, out, {row, 0});
-      out += controls_.double_width_line;
-      terminal.doubled[static_cast<std::size_t>(row)] = true;
+      move_to(way.pen, way.bytes, {row, 0});
+      way.bytes += controls_.double_width_line;
     }
+    way.doubled = true;
   }
 }
 
-std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(const TermGrid& next) const {
+std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(
+    const TermGrid& next, const std::vector<bool>& unchanged) const {
   if (!controls_.delete_lines || !controls_.insert_lines || !controls_.double_width_line.empty()) {
     return std::nullopt;
   }
-  const TermGrid& shown = terminal_.shown;
+  const TermGrid& shown = shown_;
   const int rows = next.rows();
   // A cheap sum over each row's cells, so that most rows that differ are told apart without
   // comparing them cell by cell.
@@ -474,10 +467,6 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(const TermGrid& ne
   };
   const std::vector<std::uint64_t> shown_sum = signatures(shown);
   const std::vector<std::uint64_t> next_sum = signatures(next);
-  std::vector<bool> unchanged(static_cast<std::size_t>(rows));
-  for (int row = 0; row < rows; ++row) {
-    unchanged[static_cast<std::size_t>(row)] = next.row_equals(row, shown, row);
-  }
   // The block whose move leaves the most rows right that are wrong now.
   std::optional<Scroll> best;
   int best_gain = 0;
@@ -506,26 +495,25 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(const TermGrid& ne
   return best;
 }
 
-void ScreenWriter::scroll(Terminal& terminal, std::string& out, const Scroll& scroll) const {
-  const int rows = terminal.shown.rows();
-  const int columns = terminal.shown.columns();
+void ScreenWriter::scroll(Way& way, const Scroll& scroll) const {
+  const int rows = shown_.rows();
   // Erasing must not colour the new lines with reverse video or an underline.
-  plain_background(terminal.pen, out, terminal.pen.style ? terminal.pen.style->background : -1);
+  plain_background(way.pen, way.bytes, way.pen.style ? way.pen.style->background : -1);
   TermCell blank;
-  blank.style.background = erased_background(terminal.pen);
-  blank = normalised(blank);
-  TermCell* cells = terminal.shown.row_cells(0);
-  const auto row_at = [&](int row) { return cells + static_cast<std::ptrdiff_t>(row * columns); };
+  blank.style.background = erased_background(way.pen);
+  way.blank_row.assign(static_cast<std::size_t>(shown_.columns()), normalised(blank));
+  std::vector<int>& source = way.source;
   const auto lines = [&](int at, int n, bool insert) {
-    move_to(terminal.pen, out, {at, 0});
-    out += insert ? controls_.insert_lines(n) : controls_.delete_lines(n);
-    terminal.pen.at = TermPosition{at, 0};
+    move_to(way.pen, way.bytes, {at, 0});
+    way.bytes += insert ? controls_.insert_lines(n) : controls_.delete_lines(n);
+    way.pen.at = TermPosition{at, 0};
+    const auto row_at = [&](int row) { return source.begin() + row; };
     if (insert) {
       std::move_backward(row_at(at), row_at(rows - n), row_at(rows));
-      std::fill(row_at(at), row_at(at + n), blank);
+      std::fill(row_at(at), row_at(at + n), -1);
     } else {
       std::move(row_at(at + n), row_at(rows), row_at(at));
-      std::fill(row_at(rows - n), row_at(rows), blank);
+      std::fill(row_at(rows - n), row_at(rows), -1);
     }
   };
   const int n = scroll.by > 0 ? scroll.by : -scroll.by;
@@ -538,78 +526,67 @@ void ScreenWriter::scroll(Terminal& terminal, std::string& out, const Scroll& sc
   }
 }
 
-void ScreenWriter::hide_if_needed(Terminal& terminal, std::string& out,
-                                  const std::optional<TermPosition>& cursor) const {
-  if (cursor || terminal.cursor_visible == false) return;
-  out += controls_.hide_cursor;
-  terminal.cursor_visible = false;
+void ScreenWriter::hide_if_needed(Way& way, const std::optional<TermPosition>& cursor) const {
+  if (cursor || way.cursor_visible == false) return;
+  way.bytes += controls_.hide_cursor;
+  way.cursor_visible = false;
 }
 
-void ScreenWriter::finish(Terminal& terminal, std::string& out,
-                          const std::optional<TermPosition>& cursor) const {
+void ScreenWriter::finish(Way& way, const std::optional<TermPosition>& cursor) const {
   if (!cursor) return;
-  move_to(terminal.pen, out, *cursor);
-  if (terminal.cursor_visible != true) {
-    out += controls_.show_cursor;
-    terminal.cursor_visible = true;
+  move_to(way.pen, way.bytes, *cursor);
+  if (way.cursor_visible != true) {
+    way.bytes += controls_.show_cursor;
+    way.cursor_visible = true;
   }
 }
 
 std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPosition> cursor) {
-  // Each way is tried on a copy of what the terminal is known to show, and given up as soon as
-  // it is longer than the shortest found so far. Whichever wins, the terminal then shows `next`
-  // (but for a cell left alone, whose fate the way decides).
-  struct Outcome {
-    Pen pen;
-    std::optional<bool> cursor_visible;
-    std::vector<bool> doubled;
-    TermCell left_alone;
-    std::string bytes;
-  };
-  const int last_row = next.rows() - 1;
-  const int last_column = next.columns() - 1;
-  std::optional<Outcome> best;
-  Terminal& work = work_;
+  // Each way is tried from the terminal's state as it is known, and given up as soon as it is
+  // longer than the shortest found so far. Whichever wins, the terminal then shows `next` (but
+  // for a cell left alone, which holds what the way left there).
+  const int rows = next.rows();
+  const int columns = next.columns();
+  std::optional<Way> best;
   const auto attempt = [&](auto&& steps) {
-    work.shown = terminal_.shown;
-    work.pen = terminal_.pen;
-    work.cursor_visible = terminal_.cursor_visible;
-    work.doubled = terminal_.doubled;
-    std::string bytes;
+    Way way;
+    way.source.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) way.source[static_cast<std::size_t>(row)] = row;
+    way.pen = pen_;
+    way.cursor_visible = cursor_visible_;
+    way.doubled = doubled_;
     const std::size_t budget = best ? best->bytes.size() : std::string::npos;
-    hide_if_needed(work, bytes, cursor);
-    if (!steps(work, bytes, budget)) return;
-    finish(work, bytes, cursor);
-    if (best && bytes.size() >= best->bytes.size()) return;
-    best = Outcome{work.pen, work.cursor_visible, work.doubled,
-                   work.shown.at(last_row, last_column), std::move(bytes)};
+    hide_if_needed(way, cursor);
+    if (!steps(way, budget)) return;
+    finish(way, cursor);
+    if (!best || way.bytes.size() < best->bytes.size()) best = std::move(way);
   };
-  const auto redraw = [&](Terminal& terminal, std::string& out, std::size_t budget) {
-    clear_screen(terminal, out, next);
-    return draw_changes(terminal, out, next, budget);
+  const auto redraw = [&](Way& way, std::size_t budget) {
+    clear_screen(way, next);
+    return draw_changes(way, next, budget);
   };
   if (!valid_) {
     attempt(redraw);
   } else {
+    std::vector<bool> unchanged(static_cast<std::size_t>(rows));
     int changed_rows = 0;
-    for (int row = 0; row < next.rows(); ++row) {
-      if (!terminal_.shown.row_equals(row, next, row)) ++changed_rows;
+    for (int row = 0; row < rows; ++row) {
+      unchanged[static_cast<std::size_t>(row)] = shown_.row_equals(row, next, row);
+      if (!unchanged[static_cast<std::size_t>(row)]) ++changed_rows;
     }
     if (changed_rows >= 2) {
-      if (const auto block = find_scroll(next)) {
-        attempt([&](Terminal& terminal, std::string& out, std::size_t budget) {
-          scroll(terminal, out, *block);
-          return draw_changes(terminal, out, next, budget);
+      if (const auto block = find_scroll(next, unchanged)) {
+        attempt([&](Way& way, std::size_t budget) {
+          scroll(way, *block);
+          return draw_changes(way, next, budget);
         });
       }
     }
-    attempt([&](Terminal& terminal, std::string& out, std::size_t budget) {
-      return draw_changes(terminal, out, next, budget);
-    });
+    attempt([&](Way& way, std::size_t budget) { return draw_changes(way, next, budget); });
     // Clearing leaves every glyph to be written: not tried where they alone take more bytes.
     int glyphs = 0;
     const TermCell* cell = next.row_cells(0);
-    for (int n = next.rows() * next.columns(); n > 0; --n, ++cell) {
+    for (int n = rows * columns; n > 0; --n, ++cell) {
       if (!is_blank(*cell)) ++glyphs;
     }
     if (changed_rows >= 2 &&
@@ -617,13 +594,12 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
       attempt(redraw);
     }
   }
-  terminal_.shown = next;
-  if (skipped(last_row, last_column)) {
-    terminal_.shown.row_cells(last_row)[last_column] = best->left_alone;
-  }
-  terminal_.pen = best->pen;
-  terminal_.cursor_visible = best->cursor_visible;
-  terminal_.doubled = std::move(best->doubled);
+  const TermCell left_alone = before(*best, rows - 1)[columns - 1];
+  shown_ = next;
+  if (skipped(rows - 1, columns - 1)) shown_.row_cells(rows - 1)[columns - 1] = left_alone;
+  pen_ = best->pen;
+  cursor_visible_ = best->cursor_visible;
+  doubled_ = best->doubled;
   valid_ = true;
   return std::move(best->bytes);
 }

@@ -129,7 +129,7 @@ class ScreenWriter {
   // then drawing) it returns the shortest. Afterwards the terminal is taken to show `next`.
   [[nodiscard]] std::string update(const TermGrid& next, std::optional<TermPosition> cursor);
 
-  [[nodiscard]] const TermGrid& shown() const { return terminal_.shown; }
+  [[nodiscard]] const TermGrid& shown() const { return shown_; }
 
  private:
   // What the terminal is in, as far as it is known (nullopt: not known).
@@ -138,11 +138,15 @@ class ScreenWriter {
     std::optional<CellStyle> style;
     std::optional<bool> line_drawing;
   };
-  struct Terminal {
-    TermGrid shown;
+  // A way of updating as it is tried: what each row shows before the cells are drawn (a row of
+  // the shown screen, or a blank one), and the terminal's state as the way leaves it.
+  struct Way {
+    std::vector<int> source;          // the shown row each row holds then; -1: blank
+    std::vector<TermCell> blank_row;  // what a blank row holds
     Pen pen;
     std::optional<bool> cursor_visible;
-    std::vector<bool> doubled;  // rows sent at double width since the last clear
+    bool doubled = false;  // every row sent at double width
+    std::string bytes;
   };
   struct Scroll;
 
@@ -154,28 +158,26 @@ class ScreenWriter {
   void plain_background(Pen& pen, std::string& out, int background) const;
   void put(Pen& pen, std::string& out, const TermCell& cell) const;
   [[nodiscard]] bool skipped(int row, int column) const;
-  void write_span(Pen& pen, std::vector<TermCell>& row_cells, std::string& out, int row, int from,
-                  int to, const TermGrid& next) const;
-  void draw_row(Terminal& terminal, std::string& out, const TermGrid& next, int row) const;
-  // Stops (false) once `out` is longer than `budget`: another way is shorter then.
-  [[nodiscard]] bool draw_changes(Terminal& terminal, std::string& out, const TermGrid& next,
-                                  std::size_t budget) const;
+  [[nodiscard]] const TermCell* before(const Way& way, int row) const;
+  void write_span(Pen& pen, const TermCell* shown, std::string& out, int row, int from, int to,
+                  const TermGrid& next) const;
+  void draw_row(Way& way, const TermGrid& next, int row) const;
+  // Stops (false) once the bytes are more than `budget`: another way is shorter then.
+  [[nodiscard]] bool draw_changes(Way& way, const TermGrid& next, std::size_t budget) const;
   [[nodiscard]] int erased_background(const Pen& pen) const;
-  void clear_screen(Terminal& terminal, std::string& out, const TermGrid& next) const;
-  [[nodiscard]] std::optional<Scroll> find_scroll(const TermGrid& next) const;
-  void scroll(Terminal& terminal, std::string& out, const Scroll& scroll) const;
-  void hide_if_needed(Terminal& terminal, std::string& out,
-                      const std::optional<TermPosition>& cursor) const;
-  void finish(Terminal& terminal, std::string& out,
-              const std::optional<TermPosition>& cursor) const;
+  void clear_screen(Way& way, const TermGrid& next) const;
+  [[nodiscard]] std::optional<Scroll> find_scroll(const TermGrid& next,
+                                                  const std::vector<bool>& unchanged) const;
+  void scroll(Way& way, const Scroll& scroll) const;
+  void hide_if_needed(Way& way, const std::optional<TermPosition>& cursor) const;
+  void finish(Way& way, const std::optional<TermPosition>& cursor) const;
 
   TerminalControls controls_;
-  Terminal terminal_;
+  TermGrid shown_;
   bool valid_ = false;
-  // Room for a row's cells while a row's ways are tried (no allocation per row).
-  mutable std::vector<TermCell> trial_cells_;
-  Terminal work_;  // where each way is tried
-  mutable std::vector<TermCell> erase_cells_;
+  Pen pen_;
+  std::optional<bool> cursor_visible_;
+  bool doubled_ = false;
 };
 
 }  // namespace console

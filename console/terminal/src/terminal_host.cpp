@@ -224,6 +224,14 @@ void TerminalHost::setup_colours() {
   facts.shows_direct = colorterm_says_direct(environment("COLORTERM")) || capabilities.shows_direct;
   facts.ecma_sgr = capabilities.ecma_sgr;
   mode_ = choose_colour_mode(facts);
+  // Worked out once: every frame asks for them cell by cell.
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    styles_[byte] = style_of(byte, mode_);
+    glyphs_of_codes_[byte] = display_glyph(byte);
+    left_glyphs_[byte] = wide_glyph(byte).left;
+    right_glyphs_[byte] = wide_glyph(byte).right;
+  }
 }
 
 Duration TerminalHost::now() {
@@ -460,13 +468,14 @@ void TerminalHost::match_writer() {
     controls.line_drawing_off.clear();
   }
   writer_ = std::make_unique<ScreenWriter>(std::move(controls), screen_rows, columns);
+  converted_valid_ = false;
   writer_columns_ = columns;
   writer_doubled_ = doubled;
 }
 
 TermCell TerminalHost::term_cell(Cell cell, char32_t glyph) const {
   TermCell out;
-  out.style = style_of(cell.attribute, mode_);
+  out.style = styles_[cell.attribute];
   if (out.style.hidden) glyph = U' ';
   out.style.hidden = false;
   if (glyphs_ == GlyphSet::ascii) {
@@ -499,20 +508,31 @@ void TerminalHost::flush() {
   if (!wide_lines() && rows_doubled_ && writer_doubled_) bytes += single_width_rows();
   match_writer();
   const bool doubled = writer_doubled_;
-  TermGrid next(screen_rows, writer_columns_);
   const bool spaced = frame_.width() == 40 && !doubled;
+  if (next_ == nullptr || next_->columns() != writer_columns_ ||
+      converted_.width() != frame_.width()) {
+    next_ = std::make_unique<TermGrid>(screen_rows, writer_columns_);
+    converted_valid_ = false;
+  }
+  TermGrid& next = *next_;
+  // The terminal's cells of the rows that changed since the last frame.
   for (int row = 1; row <= screen_rows; ++row) {
+    if (converted_valid_ && std::equal(&frame_.at(row, 1), &frame_.at(row, 1) + frame_.width(),
+                                       &converted_.at(row, 1))) {
+      continue;
+    }
     for (int column = 1; column <= frame_.width(); ++column) {
       const Cell cell = frame_.at(row, column);
       if (spaced) {
-        const WideGlyph glyph = wide_glyph(cell.code);
-        next.set(row - 1, 2 * (column - 1), term_cell(cell, glyph.left));
-        next.set(row - 1, 2 * (column - 1) + 1, term_cell(cell, glyph.right));
+        next.set(row - 1, 2 * (column - 1), term_cell(cell, left_glyphs_[cell.code]));
+        next.set(row - 1, 2 * (column - 1) + 1, term_cell(cell, right_glyphs_[cell.code]));
       } else {
-        next.set(row - 1, column - 1, term_cell(cell, display_glyph(cell.code)));
+        next.set(row - 1, column - 1, term_cell(cell, glyphs_of_codes_[cell.code]));
       }
     }
   }
+  converted_ = frame_;
+  converted_valid_ = true;
   std::optional<TermPosition> cursor;
   if (cursor_.visible) {
     cursor = TermPosition{cursor_.row - 1, (cursor_.column - 1) * (spaced ? 2 : 1)};

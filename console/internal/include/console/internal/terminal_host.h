@@ -18,6 +18,7 @@
 namespace console {
 
 class ScreenWriter;
+class TermGrid;
 struct TermCell;
 
 class TerminalHost final : public Host {
@@ -93,6 +94,16 @@ class TerminalHost final : public Host {
   // none; an ASCII stand-in is drawn).
   std::array<char, 128> line_drawing_{};
   std::unique_ptr<ScreenWriter> writer_;
+  // Each attribute's style and each code's glyphs (whole, and the two halves of a 40-column
+  // cell), for the colour mode chosen.
+  std::array<CellStyle, 256> styles_{};
+  std::array<char32_t, 256> glyphs_of_codes_{};
+  std::array<char32_t, 256> left_glyphs_{};
+  std::array<char32_t, 256> right_glyphs_{};
+  // The frame whose cells next_ holds, so that only rows that changed are worked out again.
+  Screen converted_;
+  bool converted_valid_ = false;
+  std::unique_ptr<TermGrid> next_;
   int writer_columns_ = 0;
   bool writer_doubled_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
