@@ -287,6 +287,10 @@ void ScreenWriter::put(Pen& pen, std::string& out, const TermCell& cell) const {
   }
   append_utf8(out, cell.glyph);
   pen.at->column += 1;
+  // Without the delayed wrap the cursor is at the start of the next row at once.
+  if (controls_.last_cell_scrolls && pen.at->column == shown_.columns()) {
+    pen.at = TermPosition{pen.at->row + 1, 0};
+  }
 }
 
 bool ScreenWriter::skipped(int row, int column) const {
@@ -362,8 +366,9 @@ void ScreenWriter::draw_row(Way& way, const TermGrid& next, int row) const {
   const TermCell& end = wanted[columns - 1];
   int blanks_from = columns;
   while (blanks_from > 0 && wanted[blanks_from - 1] == end) --blanks_from;
+  // Erasing makes plain blanks: not blinking ones.
   const bool erasable = is_blank(end) && !end.style.reverse && !end.style.underline &&
-                        (controls_.erase_keeps_background || end.style.background == -1) &&
+                        !end.style.blink && (controls_.erase_keeps_background || end.style.background == -1) &&
                         !controls_.erase_to_end_of_line.empty() && !skipped(row, columns - 1);
   if (erasable && blanks_from <= last) {
     Pen erase_pen = way.pen;
