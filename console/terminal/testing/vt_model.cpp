@@ -1,6 +1,7 @@
 #include "console/vt_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -14,24 +15,41 @@ namespace {
 constexpr char esc = '\x1b';
 
 // A parameter list: groups split by ';', each group's sub-parameters by ':'; -1 where a
-// number was left out. None when a byte is neither a digit nor a separator.
-using Parameters = std::vector<std::vector<int>>;
+// number was left out. Fixed sizes: the model parses every cursor move, so nothing is allocated.
+struct Group {
+  std::array<int, 6> values{};
+  std::size_t size = 1;
+  int operator[](std::size_t i) const { return values[i]; }
+};
+struct Parameters {
+  std::array<Group, 16> groups{};
+  std::size_t size = 1;
+  const Group& operator[](std::size_t i) const { return groups[i]; }
+  [[nodiscard]] const Group* begin() const { return groups.data(); }
+  [[nodiscard]] const Group* end() const { return groups.data() + size; }
+};
 
+// None when a byte is neither a digit nor a separator, or there are more numbers than fit.
 std::optional<Parameters> parse_parameters(std::string_view text) {
-  Parameters groups{{-1}};
+  Parameters p;
+  p.groups[0].values[0] = -1;
   for (const char c : text) {
     if (c == ';') {
-      groups.push_back({-1});
+      if (p.size == p.groups.size()) return std::nullopt;
+      p.groups[p.size++].values[0] = -1;
     } else if (c == ':') {
-      groups.back().push_back(-1);
+      Group& group = p.groups[p.size - 1];
+      if (group.size == group.values.size()) return std::nullopt;
+      group.values[group.size++] = -1;
     } else if (c >= '0' && c <= '9') {
-      int& value = groups.back().back();
+      Group& group = p.groups[p.size - 1];
+      int& value = group.values[group.size - 1];
       value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 1'000'000);
     } else {
       return std::nullopt;
     }
   }
-  return groups;
+  return p;
 }
 
 int or_default(int value, int fallback) {
@@ -45,7 +63,7 @@ int count_of(int value) {
 
 bool has_sub_parameters(const Parameters& groups) {
   return std::any_of(groups.begin(), groups.end(),
-                     [](const std::vector<int>& group) { return group.size() > 1; });
+                     [](const Group& group) { return group.size > 1; });
 }
 
 }  // namespace
@@ -132,6 +150,16 @@ void VtModel::line_feed() {
   cursor_column_ = std::min(cursor_column_, width(cursor_row_) - 1);
 }
 
+bool VtModel::tmux_pending() const {
+  return pending_wrap_ && !options_.xterm_cursor_rules;
+}
+
+void VtModel::cursor_back(int count) {
+  // tmux's pending cursor stands one past the last column.
+  const int from = std::min(cursor_column_, width(cursor_row_) - 1) + (tmux_pending() ? 1 : 0);
+  move_to(cursor_row_, from - count);
+}
+
 void VtModel::print(char32_t glyph) {
   if (pending_wrap_) {
     cursor_column_ = 0;
@@ -187,10 +215,11 @@ void VtModel::feed(std::string_view bytes) {
       cursor_column_ = 0;
       pending_wrap_ = false;
     } else if (byte == '\n') {
+      const bool keep_wrap = tmux_pending();
       line_feed();
+      pending_wrap_ = keep_wrap;
     } else if (byte == '\b') {
-      pending_wrap_ = false;
-      cursor_column_ = std::max(std::min(cursor_column_, width(cursor_row_) - 1) - 1, 0);
+      cursor_back(1);
     } else if (byte == 0x0E || byte == 0x0F) {
       shifted_ = byte == 0x0E;
     } else if (byte < 0x20 || byte == 0x7F) {
@@ -277,7 +306,7 @@ void VtModel::control_sequence(char private_marker, std::string_view parameters,
   }
   const Parameters& groups = *parsed;
   const int first = groups[0][0];
-  const int second = groups.size() > 1 ? groups[1][0] : -1;
+  const int second = groups.size > 1 ? groups[1][0] : -1;
 
   if (private_marker == '?' && intermediates.empty() && (final_byte == 'h' || final_byte == 'l')) {
     const bool set = final_byte == 'h';
@@ -307,7 +336,7 @@ void VtModel::control_sequence(char private_marker, std::string_view parameters,
     }
     return;
   }
-  if (private_marker == 0 && intermediates == " " && final_byte == 'q' && groups.size() == 1 &&
+  if (private_marker == 0 && intermediates == " " && final_byte == 'q' && groups.size == 1 &&
       or_default(first, 0) <= 6) {
     return;  // the cursor's shape
   }
@@ -333,23 +362,27 @@ void VtModel::control_sequence(char private_marker, std::string_view parameters,
       move_to(row, cursor_column_ + count_of(first));
       return;
     case 'D':
-      move_to(row, std::min(cursor_column_, width(row) - 1) - count_of(first));
+      cursor_back(count_of(first));
       return;
     case 'G':
     case '`':
       move_to(row, count_of(first) - 1);
       return;
-    case 'd':
+    case 'd': {
+      const bool keep_wrap = tmux_pending();
       move_to(count_of(first) - 1, cursor_column_);
+      pending_wrap_ = keep_wrap;
       return;
+    }
     case 'K':
-      if (groups.size() > 1 || or_default(first, 0) > 2) break;
+      if (groups.size > 1 || or_default(first, 0) > 2) break;
+      if (tmux_pending() && or_default(first, 0) == 0) return;
       pending_wrap_ = false;
       erase(row, first == 1 || first == 2 ? 0 : cursor_column_,
             first == 1 ? cursor_column_ : columns_ - 1);
       return;
     case 'J': {
-      if (groups.size() > 1 || or_default(first, 0) > 2) break;
+      if (groups.size > 1 || or_default(first, 0) > 2) break;
       pending_wrap_ = false;
       const int mode = or_default(first, 0);
       for (int r = 0; r < rows_; ++r) {
@@ -365,7 +398,7 @@ void VtModel::control_sequence(char private_marker, std::string_view parameters,
     case 'L':
     case 'M':
       // xterm puts the cursor at the left margin first, in the scroll region or not.
-      cursor_column_ = 0;
+      if (options_.xterm_cursor_rules) cursor_column_ = 0;
       pending_wrap_ = false;
       if (row < top_ || row > bottom_) return;
       if (final_byte == 'L') {
@@ -375,6 +408,7 @@ void VtModel::control_sequence(char private_marker, std::string_view parameters,
       }
       return;
     case 'X':
+      if (tmux_pending()) return;
       pending_wrap_ = false;
       erase(row, cursor_column_, cursor_column_ + count_of(first) - 1);
       return;
@@ -395,7 +429,7 @@ void VtModel::control_sequence(char private_marker, std::string_view parameters,
       return;
     }
     case 'r': {
-      if (groups.size() > 2) break;
+      if (groups.size > 2) break;
       const int top = count_of(first) - 1;
       const int bottom = std::min(second <= 0 ? rows_ : second, rows_) - 1;
       if (top < bottom) {
@@ -420,30 +454,34 @@ bool VtModel::select_graphic_rendition(std::string_view parameters) {
   // An extended colour from the sub-parameters (38:5:n, 38:2::r:g:b, 38:2:r:g:b) or from the
   // groups that follow (38;5;n, 38;2;r;g;b); advances `next` past what it used.
   const auto extended = [&](std::size_t& next) -> std::optional<int> {
-    std::vector<int> values;
-    const std::vector<int>& group = groups[next];
-    if (group.size() > 1) {
-      values.assign(group.begin() + 1, group.end());
-      if (values.size() == 5 && values[0] == 2) values.erase(values.begin() + 1);
-    } else {
-      const std::size_t wanted = next + 1 < groups.size() ? (groups[next + 1][0] == 5 ? 2 : 4) : 0;
-      for (std::size_t i = next + 1; i < groups.size() && values.size() < wanted; ++i) {
-        if (groups[i].size() > 1) return std::nullopt;
-        values.push_back(groups[i][0]);
+    std::array<int, 5> values{};
+    std::size_t count = 0;
+    const Group& group = groups[next];
+    if (group.size > 1) {
+      for (std::size_t i = 1; i < group.size; ++i) values[count++] = group[i];
+      if (count == 5 && values[0] == 2) {  // 38:2::r:g:b, the colour space left out
+        std::copy(values.begin() + 2, values.end(), values.begin() + 1);
+        count = 4;
       }
-      next += values.size();
+    } else {
+      const std::size_t wanted = next + 1 < groups.size ? (groups[next + 1][0] == 5 ? 2 : 4) : 0;
+      for (std::size_t i = next + 1; i < groups.size && count < wanted; ++i) {
+        if (groups[i].size > 1) return std::nullopt;
+        values[count++] = groups[i][0];
+      }
+      next += count;
     }
     const auto in_range = [](int v) { return v >= 0 && v <= 255; };
-    if (values.size() == 2 && values[0] == 5 && in_range(values[1])) return values[1];
-    if (values.size() == 4 && values[0] == 2 && in_range(values[1]) && in_range(values[2]) &&
+    if (count == 2 && values[0] == 5 && in_range(values[1])) return values[1];
+    if (count == 4 && values[0] == 2 && in_range(values[1]) && in_range(values[2]) &&
         in_range(values[3])) {
       return values[1] << 16 | values[2] << 8 | values[3];
     }
     return std::nullopt;
   };
-  for (std::size_t i = 0; i < groups.size(); ++i) {
+  for (std::size_t i = 0; i < groups.size; ++i) {
     const int p = or_default(groups[i][0], 0);
-    if (groups[i].size() > 1 && p != 38 && p != 48) {
+    if (groups[i].size > 1 && p != 38 && p != 48) {
       understood = false;
       continue;
     }

@@ -53,6 +53,34 @@ TEST(VtModel, WithoutTheDelayTheCursorWrapsAtOnce) {
   expect_cursor(vt, {1, 0});
 }
 
+// The tmux screens were read back from tmux 3.3a; the xterm ones follow its source.
+TEST(VtModel, WhereXtermAndTmuxDisagree) {
+  struct Case {
+    const char* bytes;
+    const char* xterm;
+    const char* tmux;
+  };
+  for (const Case& c : {
+           Case{"abcde\bX", "abcXe\n\n", "abcdX\n\n"},
+           Case{"abcde\x1b[1DX", "abcXe\n\n", "abcdX\n\n"},
+           Case{"abcde\x1b[KX", "abcdX\n\n", "abcde\nX\n"},
+           Case{"abcde\x1b[2XX", "abcdX\n\n", "abcde\nX\n"},
+           Case{"abcde\nX", "abcde\n    X\n", "abcde\n\nX"},
+           Case{"abcde\x1b[2dX", "abcde\n    X\n", "abcde\n\nX"},
+           Case{"a\r\nb\r\nc\x1b[2;2H\x1b[LX", "a\nX\nb", "a\n X\nb"},
+       }) {
+    SCOPED_TRACE(c.bytes);
+    for (const bool xterm : {true, false}) {
+      VtModel vt(
+          3, 5,
+          {.erase_keeps_background = true, .delayed_wrap = true, .xterm_cursor_rules = xterm});
+      vt.feed(c.bytes);
+      EXPECT_EQ(vt.text(), xterm ? c.xterm : c.tmux) << (xterm ? "xterm" : "tmux");
+      EXPECT_TRUE(vt.unknown().empty());
+    }
+  }
+}
+
 TEST(VtModel, LineFeedScrollsTheRegionAtItsBottom) {
   VtModel vt(4, 4);
   vt.feed("a\r\nb\r\nc\r\nd\x1b[2;3r");

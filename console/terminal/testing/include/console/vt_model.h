@@ -27,6 +27,12 @@ struct VtOptions {
   // next character. Off: the cursor goes to the next line at once (automatic margins without
   // the delay), scrolling at the bottom of the scroll region.
   bool delayed_wrap = true;
+  // Where xterm and tmux disagree, and a writer may count on neither. xterm (true): IL and DL
+  // put the cursor at the left margin; with the wrap pending, BS and CUB count from the last
+  // column, and LF, VPA, EL and ECH end the wrap. tmux (false): IL and DL leave the column; the
+  // pending cursor is one past the last column, for BS and CUB too, and LF, VPA, EL and ECH
+  // leave the wrap pending (EL and ECH erasing nothing).
+  bool xterm_cursor_rules = true;
 };
 
 // Understood: UTF-8 printable characters; CR, LF, BS, SO, SI; ESC ( 0, ESC ( B, ESC ) 0,
@@ -88,6 +94,8 @@ class VtModel {
   bool select_graphic_rendition(std::string_view parameters);
   void print(char32_t glyph);
   void line_feed();
+  void cursor_back(int count);
+  [[nodiscard]] bool tmux_pending() const;
   void scroll_up(int top, int bottom, int count);
   void scroll_down(int top, int bottom, int count);
   void move_to(int row, int column);
