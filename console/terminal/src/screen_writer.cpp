@@ -363,6 +363,7 @@ void ScreenWriter::draw_row(Terminal& terminal, std::string& out, const TermGrid
   int blanks_from = columns;
   while (blanks_from > 0 && wanted[blanks_from - 1] == end) --blanks_from;
   const bool erasable = is_blank(end) && !end.style.reverse && !end.style.underline &&
+                        !end.style.blink &&
                         (controls_.erase_keeps_background || end.style.background == -1) &&
                         !controls_.erase_to_end_of_line.empty() && !skipped(row, columns - 1);
   if (erasable && blanks_from <= last) {
