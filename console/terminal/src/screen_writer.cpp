@@ -286,6 +286,10 @@ void ScreenWriter::put(Pen& pen, std::string& out, const TermCell& cell) const {
   }
   append_utf8(out, cell.glyph);
   pen.at->column += 1;
+  // Without the delayed wrap the cursor is at the start of the next row at once.
+  if (controls_.last_cell_scrolls && pen.at->column == terminal_.shown.columns()) {
+    pen.at = TermPosition{pen.at->row + 1, 0};
+  }
 }
 
 bool ScreenWriter::skipped(int row, int column) const {
