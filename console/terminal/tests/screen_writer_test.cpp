@@ -3,9 +3,12 @@
 #include "screen_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "console/terminal_output.h"
+#include "console/tmux_session.h"
 #include "console/vt_model.h"
 
 namespace console {
@@ -322,7 +326,10 @@ class Session {
         rows_(rows),
         columns_(columns) {}
 
-  void leave(std::string_view bytes) { vt_.feed(bytes); }
+  void leave(std::string_view bytes) {
+    vt_.feed(bytes);
+    sent_ += bytes;
+  }
   void invalidate() { writer_.invalidate(rows_, columns_); }
   void forget() { writer_.forget_cursor_and_style(); }
 
@@ -336,6 +343,7 @@ class Session {
     }
     last_bytes_ = writer_.update(next, cursor);
     vt_.feed(last_bytes_);
+    sent_ += last_bytes_;
     if (!vt_.unknown().empty()) return "the terminal did not understand " + vt_.unknown().front();
     if (auto wrong = difference(vt_, expected, cursor, kind_.doubled)) return wrong;
     if (!(writer_.shown() == expected))
@@ -346,6 +354,8 @@ class Session {
   }
 
   [[nodiscard]] const std::string& last_bytes() const { return last_bytes_; }
+  // Every byte the terminal was given.
+  [[nodiscard]] const std::string& sent() const { return sent_; }
   VtModel& terminal() { return vt_; }
 
  private:
@@ -355,6 +365,7 @@ class Session {
   int rows_;
   int columns_;
   std::string last_bytes_;
+  std::string sent_;
 };
 
 // The changes of one step of a random walk.
@@ -469,8 +480,16 @@ struct Walk {
   }
 };
 
-// A walk of updates from an invalidated writer; the failure's description, or nothing.
-std::optional<std::string> walk(const Kind& given, std::uint32_t seed, int steps) {
+// What a walk sent to the terminal, and the text the model shows at its end.
+struct Transcript {
+  std::string bytes;
+  std::string text;
+};
+
+// A walk of updates from an invalidated writer; the failure's description, or nothing. With a
+// transcript to fill, at 80 x 25 (a tmux pane's size).
+std::optional<std::string> walk(const Kind& given, std::uint32_t seed, int steps,
+                                Transcript* transcript = nullptr) {
   // Some walks without a line feed and backspace, or without clearing, so the writer takes its
   // other ways. Double width is for terminals that clear; where the bottom right cell cannot
   // be drawn, a terminal that cannot clear would never show it known.
@@ -486,7 +505,7 @@ std::optional<std::string> walk(const Kind& given, std::uint32_t seed, int steps
     variant += ", no clear";
   }
   Random sizes(seed);
-  const bool small = sizes.chance(30);
+  const bool small = sizes.chance(30) && transcript == nullptr;
   const int rows = small ? sizes.between(2, 8) : 25;
   const int columns = small ? sizes.between(2, 16) : (kind.doubled ? 40 : 80);
   Walk w{Random(seed * 7919U + 1U), kind, rows, columns, TermGrid(rows, columns), std::nullopt};
@@ -525,6 +544,7 @@ std::optional<std::string> walk(const Kind& given, std::uint32_t seed, int steps
              name + "): " + *wrong + "\n  bytes: " + escaped(session.last_bytes());
     }
   }
+  if (transcript != nullptr) *transcript = {session.sent(), session.terminal().text()};
   return std::nullopt;
 }
 
@@ -544,6 +564,38 @@ Kind poor_kind() {
           {.erase_keeps_background = false, .delayed_wrap = true},
           false,
           true};
+}
+
+std::string without_trailing_rows(std::string text) {
+  text.erase(text.find_last_not_of('\n') + 1);
+  return text;
+}
+
+// The model against a real terminal: at the end of a few walks tmux shows the model's text.
+TEST(ScreenWriterOnTmux, ShowsTheTextTheModelShows) {
+  if (!testing::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  const Kind xterm{"xterm", xterm_like(), {}};
+  const Kind poor = poor_kind();
+  for (const std::uint32_t seed : {2U, 4U, 6U, 8U}) {  // even seeds: the model on tmux's rules
+    SCOPED_TRACE(seed);
+    const Kind& kind = seed < 6 ? xterm : poor;
+    Transcript transcript;
+    ASSERT_EQ(walk(kind, seed, 10, &transcript), std::nullopt);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("pcc-writer-walk-" + std::to_string(getpid()) + "-" + std::to_string(seed));
+    std::ofstream(path, std::ios::binary) << transcript.bytes;
+    testing::TmuxSession tmux;
+    // Line feeds as they are sent: the host turns output processing off too.
+    tmux.run("stty -opost; cat " + path.string() + "; sleep 60");
+    const std::string expected = without_trailing_rows(transcript.text);
+    EXPECT_TRUE(tmux.wait_for_screen([&](const std::string& screen) {
+      return without_trailing_rows(screen) == expected;
+    })) << "tmux:\n"
+        << tmux.capture() << "\nmodel:\n"
+        << expected;
+    std::filesystem::remove(path);
+  }
 }
 
 Kind bare_kind() {
