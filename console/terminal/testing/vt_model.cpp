@@ -12,8 +12,6 @@ namespace console::testing {
 
 namespace {
 
-constexpr char esc = '\x1b';
-
 // A parameter list: groups split by ';', each group's sub-parameters by ':'; -1 where a
 // number was left out. Fixed sizes: the model parses every cursor move, so nothing is allocated.
 struct Group {

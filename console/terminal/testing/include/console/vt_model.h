@@ -30,8 +30,8 @@ struct VtOptions {
   // Where xterm and tmux disagree, and a writer may count on neither. xterm (true): IL and DL
   // put the cursor at the left margin; with the wrap pending, BS and CUB count from the last
   // column, and LF, VPA, EL and ECH end the wrap. tmux (false): IL and DL leave the column; the
-  // pending cursor is one past the last column, for BS and CUB too, and LF, VPA, EL and ECH
-  // leave the wrap pending (EL and ECH erasing nothing).
+  // pending cursor is one past the last column, for BS and CUB too, and LF, VPA, EL to the end
+  // of the line and ECH leave the wrap pending (the last two erasing nothing).
   bool xterm_cursor_rules = true;
 };
 
