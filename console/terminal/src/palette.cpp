@@ -43,17 +43,34 @@ int distance(Rgb a, Rgb b) {
   return r * r + g * g + bl * bl;
 }
 
+// Distances add up over the channels, so the nearest cube entry has each channel's nearest
+// level, and the nearest grey is the one nearest to the channels' mean; of equal distances
+// the lower entry wins.
+int nearest_entry(Rgb colour) {
+  const auto nearest_level = [](int value) {
+    int best = 0;
+    for (int step = 1; step < 6; ++step) {
+      const int level = step == 0 ? 0 : 55 + 40 * step;
+      const int best_level = best == 0 ? 0 : 55 + 40 * best;
+      if ((value - level) * (value - level) < (value - best_level) * (value - best_level)) {
+        best = step;
+      }
+    }
+    return best;
+  };
+  const int cube = 16 + 36 * nearest_level(colour.red) + 6 * nearest_level(colour.green) +
+                   nearest_level(colour.blue);
+  int grey = 232;
+  for (int index = 233; index < 256; ++index) {
+    if (distance(palette_256(index), colour) < distance(palette_256(grey), colour)) grey = index;
+  }
+  return distance(palette_256(grey), colour) < distance(palette_256(cube), colour) ? grey : cube;
+}
+
 std::array<int, 16> nearest_table() {
   std::array<int, 16> table{};
   for (int pc = 0; pc < 16; ++pc) {
-    int best = 16;
-    for (int index = 16; index < 256; ++index) {
-      if (distance(palette_256(index), pc_values[static_cast<std::size_t>(pc)]) <
-          distance(palette_256(best), pc_values[static_cast<std::size_t>(pc)])) {
-        best = index;
-      }
-    }
-    table[static_cast<std::size_t>(pc)] = best;
+    table[static_cast<std::size_t>(pc)] = nearest_entry(pc_values[static_cast<std::size_t>(pc)]);
   }
   return table;
 }

@@ -78,47 +78,21 @@ struct ScreenWriter::Scroll {
   int by = 0;
 };
 
-namespace {
-
-// The terminal's parametrised strings are worked out once for each value (a screen update asks
-// for the same few again and again).
-std::function<std::string(int)> remembered(std::function<std::string(int)> make, int limit) {
-  if (!make) return {};
-  auto known = std::make_shared<std::vector<std::optional<std::string>>>(
-      static_cast<std::size_t>(limit + 1));
-  return [make = std::move(make), known, limit](int n) {
-    if (n < 0 || n > limit) return make(n);
-    auto& slot = (*known)[static_cast<std::size_t>(n)];
-    if (!slot) slot = make(n);
-    return *slot;
-  };
-}
-
-}  // namespace
-
 ScreenWriter::ScreenWriter(TerminalControls controls, int rows, int columns)
     : controls_(std::move(controls)) {
-  const int most = std::max(rows, columns) + 1;
-  if (controls_.move) {
-    auto known = std::make_shared<std::vector<std::optional<std::string>>>(
-        static_cast<std::size_t>(rows * columns));
-    controls_.move = [make = std::move(controls_.move), known, rows, columns](int row, int column) {
-      if (row < 0 || row >= rows || column < 0 || column >= columns) return make(row, column);
-      auto& slot = (*known)[static_cast<std::size_t>(row * columns + column)];
-      if (!slot) slot = make(row, column);
-      return *slot;
-    };
-  }
-  for (auto* control :
-       {&controls_.right, &controls_.left, &controls_.up, &controls_.down, &controls_.to_column,
-        &controls_.to_row, &controls_.delete_lines, &controls_.insert_lines}) {
-    *control = remembered(std::move(*control), most);
-  }
   invalidate(rows, columns);
 }
 
 void ScreenWriter::invalidate(int rows, int columns) {
+  // The terminal's parametrised strings are worked out once for each value: an update asks for
+  // the same few again and again.
+  if (rows != shown_.rows() || columns != shown_.columns()) {
+    for (auto& known : steps_)
+      known.assign(static_cast<std::size_t>(std::max(rows, columns) + 1), {});
+    places_.assign(static_cast<std::size_t>(rows), {});
+  }
   shown_ = TermGrid(rows, columns);
+  shown_sums_.clear();
   pen_ = Pen{};
   cursor_visible_.reset();
   doubled_ = false;
@@ -129,74 +103,132 @@ void ScreenWriter::forget_cursor_and_style() {
   pen_ = Pen{};
 }
 
+namespace {
+
+// A way to move the cursor as at most three pieces of control text, each sent some times.
+struct MoveWay {
+  struct Piece {
+    std::string_view text;
+    int times = 1;
+  };
+  std::array<Piece, 3> pieces{};
+  int count = 0;
+  std::size_t size = 0;
+  bool possible = true;
+
+  MoveWay& then(std::string_view text, int times = 1) {
+    if (text.empty() && times > 0) possible = false;
+    pieces[static_cast<std::size_t>(count++)] = Piece{text, times};
+    size += text.size() * static_cast<std::size_t>(times);
+    return *this;
+  }
+  [[nodiscard]] std::string text() const {
+    std::string out;
+    for (int k = 0; k < count; ++k) {
+      for (int n = 0; n < pieces[static_cast<std::size_t>(k)].times; ++n) {
+        out += pieces[static_cast<std::size_t>(k)].text;
+      }
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+const std::string& ScreenWriter::step(Step which, int n) const {
+  static const std::string none;
+  const auto& make = which == Step::right          ? controls_.right
+                     : which == Step::left         ? controls_.left
+                     : which == Step::up           ? controls_.up
+                     : which == Step::down         ? controls_.down
+                     : which == Step::to_column    ? controls_.to_column
+                     : which == Step::to_row       ? controls_.to_row
+                     : which == Step::delete_lines ? controls_.delete_lines
+                                                   : controls_.insert_lines;
+  if (!make) return none;
+  auto& known = steps_[static_cast<std::size_t>(which)];
+  if (n < 0 || n >= static_cast<int>(known.size())) {
+    spare_ = make(n);
+    return spare_;
+  }
+  std::string& slot = known[static_cast<std::size_t>(n)];
+  if (slot.empty()) slot = make(n);
+  return slot;
+}
+
+const std::string& ScreenWriter::place(int row, int column) const {
+  if (row < 0 || row >= shown_.rows() || column < 0 || column >= shown_.columns()) {
+    spare_ = controls_.move(row, column);
+    return spare_;
+  }
+  auto& known = places_[static_cast<std::size_t>(row)];
+  if (known.empty()) known.resize(static_cast<std::size_t>(shown_.columns()));
+  std::string& slot = known[static_cast<std::size_t>(column)];
+  if (slot.empty()) slot = controls_.move(row, column);
+  return slot;
+}
+
 std::string ScreenWriter::move_bytes(const Pen& pen, TermPosition to) const {
   if (pen.at && *pen.at == to) return {};
-  std::string best = controls_.move(to.row, to.column);
-  if (!pen.at) return best;
+  if (!pen.at) return place(to.row, to.column);
   const TermPosition from = *pen.at;
-  const int columns = shown_.columns();
-  const auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  MoveWay best;
+  best.then(place(to.row, to.column));
+  const auto consider = [&best](const MoveWay& way) {
+    if (way.possible && way.size < best.size) best = way;
   };
-  // The ways along the row from a column (nullopt: not known) to `column`.
-  const auto along = [&](std::optional<int> at, int column) {
-    std::string way = controls_.carriage_return;
-    if (column > 0) way = controls_.right ? way + controls_.right(column) : std::string{};
-    const auto shorter = [&way](std::string candidate) {
-      if (way.empty() || (!candidate.empty() && candidate.size() < way.size())) {
-        way = std::move(candidate);
-      }
-    };
-    if (controls_.to_column) shorter(controls_.to_column(column));
-    if (at) {
-      if (*at == column) return std::string{};
-      if (column > *at && controls_.right) shorter(controls_.right(column - *at));
-      if (column < *at) {
-        if (controls_.left) shorter(controls_.left(*at - column));
-        if (!controls_.cursor_left.empty() && *at - column <= 4) {
-          std::string backs;
-          for (int n = *at - column; n > 0; --n) backs += controls_.cursor_left;
-          shorter(std::move(backs));
-        }
+  // Along the row from a column (-1: not known) to the target's, after `before`.
+  const auto along = [&](MoveWay before, int at) {
+    const int column = to.column;
+    if (at == column) {
+      consider(before);
+      return;
+    }
+    if (!controls_.carriage_return.empty()) {
+      MoveWay way = before;
+      way.then(controls_.carriage_return);
+      if (column > 0) way.then(step(Step::right, column));
+      consider(way);
+    }
+    if (controls_.to_column) consider(MoveWay(before).then(step(Step::to_column, column)));
+    if (at < 0) return;
+    if (column > at && controls_.right)
+      consider(MoveWay(before).then(step(Step::right, column - at)));
+    if (column < at) {
+      if (controls_.left) consider(MoveWay(before).then(step(Step::left, at - column)));
+      if (!controls_.cursor_left.empty() && at - column <= 4) {
+        consider(MoveWay(before).then(controls_.cursor_left, at - column));
       }
     }
-    return way;
   };
-  const std::optional<int> column =
-      from.column < columns ? std::optional<int>(from.column) : std::nullopt;
-  const auto then_along = [&](const std::string& vertical, std::optional<int> at) {
-    if (vertical.empty() && from.row != to.row) return;
-    std::string way = along(at, to.column);
-    if (way.empty() && at != to.column) return;
-    consider(vertical + way);
-  };
+  const int column = from.column < shown_.columns() ? from.column : -1;
   if (to.row == from.row) {
-    then_along({}, column);
-    return best;
+    along(MoveWay{}, column);
+    return best.text();
   }
-  std::vector<std::string> verticals;
-  if (to.row > from.row) {
-    const int rows = to.row - from.row;
-    if (!controls_.line_feed.empty() && rows <= 8) {
-      std::string feeds;
-      for (int n = 0; n < rows; ++n) feeds += controls_.line_feed;
-      verticals.push_back(std::move(feeds));
-    }
-    if (controls_.down) verticals.push_back(controls_.down(rows));
-  } else if (controls_.up) {
-    verticals.push_back(controls_.up(from.row - to.row));
-  }
-  if (controls_.to_row) verticals.push_back(controls_.to_row(to.row));
-  for (const std::string& vertical : verticals) {
-    then_along(vertical, column);
+  const auto vertical = [&](MoveWay way) {
+    along(way, column);
     // A return first: the column is then known (and any pending wrap ends).
     if (!controls_.carriage_return.empty()) {
-      const std::string way = along(0, to.column);
-      if (way.empty() && to.column != 0) continue;
-      consider(controls_.carriage_return + vertical + way);
+      MoveWay first;
+      first.then(controls_.carriage_return);
+      for (int k = 0; k < way.count; ++k) {
+        first.then(way.pieces[static_cast<std::size_t>(k)].text,
+                   way.pieces[static_cast<std::size_t>(k)].times);
+      }
+      along(first, 0);
     }
+  };
+  if (to.row > from.row) {
+    const int rows = to.row - from.row;
+    if (!controls_.line_feed.empty() && rows <= 8)
+      vertical(MoveWay{}.then(controls_.line_feed, rows));
+    if (controls_.down) vertical(MoveWay{}.then(step(Step::down, rows)));
+  } else if (controls_.up) {
+    vertical(MoveWay{}.then(step(Step::up, from.row - to.row)));
   }
-  return best;
+  if (controls_.to_row) vertical(MoveWay{}.then(step(Step::to_row, to.row)));
+  return best.text();
 }
 
 void ScreenWriter::move_to(Pen& pen, std::string& out, TermPosition to) const {
@@ -368,7 +400,8 @@ void ScreenWriter::draw_row(Way& way, const TermGrid& next, int row) const {
   while (blanks_from > 0 && wanted[blanks_from - 1] == end) --blanks_from;
   // Erasing makes plain blanks: not blinking ones.
   const bool erasable = is_blank(end) && !end.style.reverse && !end.style.underline &&
-                        !end.style.blink && (controls_.erase_keeps_background || end.style.background == -1) &&
+                        !end.style.blink &&
+                        (controls_.erase_keeps_background || end.style.background == -1) &&
                         !controls_.erase_to_end_of_line.empty() && !skipped(row, columns - 1);
   if (erasable && blanks_from <= last) {
     Pen erase_pen = way.pen;
@@ -391,6 +424,10 @@ void ScreenWriter::draw_row(Way& way, const TermGrid& next, int row) const {
 bool ScreenWriter::draw_changes(Way& way, const TermGrid& next, std::size_t budget) const {
   const int columns = next.columns();
   for (int row = 0; row < next.rows(); ++row) {
+    const int source = way.source[static_cast<std::size_t>(row)];
+    // Rows known to be right already: in place and unchanged, or moved there by the scroll.
+    if (source == row && valid_ && unchanged_[static_cast<std::size_t>(row)]) continue;
+    if (row >= way.settled_first && row <= way.settled_last) continue;
     const TermCell* shown = before(way, row);
     if (!std::equal(shown, shown + columns, next.row_cells(row))) draw_row(way, next, row);
     if (way.bytes.size() > budget) return false;
@@ -448,6 +485,27 @@ void ScreenWriter::clear_screen(Way& way, const TermGrid& next) const {
   }
 }
 
+namespace {
+
+// A cheap sum over each row's cells, so that most rows that differ are told apart without
+// comparing them cell by cell.
+void row_sums(const TermGrid& grid, std::vector<std::uint64_t>& sums) {
+  sums.resize(static_cast<std::size_t>(grid.rows()));
+  for (int row = 0; row < grid.rows(); ++row) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    const TermCell* cell = grid.row_cells(row);
+    for (int column = 0; column < grid.columns(); ++column, ++cell) {
+      a += static_cast<std::uint64_t>(cell->glyph) * static_cast<std::uint64_t>(column + 1);
+      b += static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell->style.foreground)) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell->style.background)) << 24);
+    }
+    sums[static_cast<std::size_t>(row)] = a ^ (b << 20) ^ (b >> 44);
+  }
+}
+
+}  // namespace
+
 std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(
     const TermGrid& next, const std::vector<bool>& unchanged) const {
   if (!controls_.delete_lines || !controls_.insert_lines || !controls_.double_width_line.empty()) {
@@ -455,23 +513,8 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(
   }
   const TermGrid& shown = shown_;
   const int rows = next.rows();
-  // A cheap sum over each row's cells, so that most rows that differ are told apart without
-  // comparing them cell by cell.
-  const auto signatures = [rows](const TermGrid& grid) {
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-      std::uint64_t sum = 0;
-      const TermCell* cell = grid.row_cells(row);
-      for (int column = 0; column < grid.columns(); ++column, ++cell) {
-        sum = sum * 31 + cell->glyph + (static_cast<std::uint64_t>(cell->style.foreground) << 21) +
-              (static_cast<std::uint64_t>(cell->style.background) << 42);
-      }
-      sums[static_cast<std::size_t>(row)] = sum;
-    }
-    return sums;
-  };
-  const std::vector<std::uint64_t> shown_sum = signatures(shown);
-  const std::vector<std::uint64_t> next_sum = signatures(next);
+  const std::vector<std::uint64_t>& shown_sum = shown_sums_;
+  const std::vector<std::uint64_t>& next_sum = next_sums_;
   // The block whose move leaves the most rows right that are wrong now.
   std::optional<Scroll> best;
   int best_gain = 0;
@@ -482,8 +525,7 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(
       for (int row = 0; row <= rows; ++row) {
         const int from = row + direction * by;
         if (row < rows && from >= 0 && from < rows &&
-            next_sum[static_cast<std::size_t>(row)] == shown_sum[static_cast<std::size_t>(from)] &&
-            next.row_equals(row, shown, from)) {
+            next_sum[static_cast<std::size_t>(row)] == shown_sum[static_cast<std::size_t>(from)]) {
           if (first < 0) first = row;
           if (!unchanged[static_cast<std::size_t>(row)]) ++gain;
           continue;
@@ -494,6 +536,17 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(
         }
         first = -1;
         gain = 0;
+      }
+    }
+  }
+  // The sums only point the way: the block's rows are compared cell by cell, and it ends
+  // before the first that differs.
+  if (best) {
+    for (int row = best->first; row <= best->last; ++row) {
+      if (!next.row_equals(row, shown, row + best->by)) {
+        if (row == best->first) return std::nullopt;
+        best->last = row - 1;
+        break;
       }
     }
   }
@@ -510,7 +563,7 @@ void ScreenWriter::scroll(Way& way, const Scroll& scroll) const {
   std::vector<int>& source = way.source;
   const auto lines = [&](int at, int n, bool insert) {
     move_to(way.pen, way.bytes, {at, 0});
-    way.bytes += insert ? controls_.insert_lines(n) : controls_.delete_lines(n);
+    way.bytes += step(insert ? Step::insert_lines : Step::delete_lines, n);
     way.pen.at = TermPosition{at, 0};
     const auto row_at = [&](int row) { return source.begin() + row; };
     if (insert) {
@@ -521,6 +574,8 @@ void ScreenWriter::scroll(Way& way, const Scroll& scroll) const {
       std::fill(row_at(rows - n), row_at(rows), -1);
     }
   };
+  way.settled_first = scroll.first;
+  way.settled_last = scroll.last;
   const int n = scroll.by > 0 ? scroll.by : -scroll.by;
   if (scroll.by > 0) {
     lines(scroll.first, n, false);
@@ -553,6 +608,7 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
   const int rows = next.rows();
   const int columns = next.columns();
   std::optional<Way> best;
+  bool sums_fresh = false;
   const auto attempt = [&](auto&& steps) {
     Way way;
     way.source.resize(static_cast<std::size_t>(rows));
@@ -573,13 +629,18 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
   if (!valid_) {
     attempt(redraw);
   } else {
-    std::vector<bool> unchanged(static_cast<std::size_t>(rows));
+    std::vector<bool>& unchanged = unchanged_;
+    unchanged.resize(static_cast<std::size_t>(rows));
     int changed_rows = 0;
     for (int row = 0; row < rows; ++row) {
       unchanged[static_cast<std::size_t>(row)] = shown_.row_equals(row, next, row);
       if (!unchanged[static_cast<std::size_t>(row)]) ++changed_rows;
     }
     if (changed_rows >= 2) {
+      // The shown rows' sums are those of the last screen, worked out when it was sent.
+      if (shown_sums_.size() != static_cast<std::size_t>(rows)) row_sums(shown_, shown_sums_);
+      row_sums(next, next_sums_);
+      sums_fresh = true;
       if (const auto block = find_scroll(next, unchanged)) {
         attempt([&](Way& way, std::size_t budget) {
           scroll(way, *block);
@@ -601,6 +662,11 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
   }
   const TermCell left_alone = before(*best, rows - 1)[columns - 1];
   shown_ = next;
+  if (sums_fresh) {
+    std::swap(shown_sums_, next_sums_);
+  } else {
+    shown_sums_.clear();
+  }
   if (skipped(rows - 1, columns - 1)) shown_.row_cells(rows - 1)[columns - 1] = left_alone;
   pen_ = best->pen;
   cursor_visible_ = best->cursor_visible;

@@ -43,14 +43,15 @@ class TermGrid {
   // Stores the cell normalised.
   void set(int row, int column, const TermCell& cell);
   [[nodiscard]] bool row_equals(int row, const TermGrid& other, int other_row) const;
+  // The row's cells, columns() of them.
+  [[nodiscard]] const TermCell* row_cells(int row) const {
+    return cells_.data() + static_cast<std::ptrdiff_t>(row * columns_);
+  }
   friend bool operator==(const TermGrid&, const TermGrid&) = default;
 
  private:
   friend class ScreenWriter;
   [[nodiscard]] TermCell* row_cells(int row) {
-    return cells_.data() + static_cast<std::ptrdiff_t>(row * columns_);
-  }
-  [[nodiscard]] const TermCell* row_cells(int row) const {
     return cells_.data() + static_cast<std::ptrdiff_t>(row * columns_);
   }
   int rows_ = 0;
@@ -145,11 +146,26 @@ class ScreenWriter {
     std::vector<TermCell> blank_row;  // what a blank row holds
     Pen pen;
     std::optional<bool> cursor_visible;
-    bool doubled = false;  // every row sent at double width
+    bool doubled = false;   // every row sent at double width
+    int settled_first = 0;  // rows known to hold the next screen's already (none: first > last)
+    int settled_last = -1;
     std::string bytes;
   };
   struct Scroll;
 
+  enum class Step : std::uint8_t {
+    right,
+    left,
+    up,
+    down,
+    to_column,
+    to_row,
+    delete_lines,
+    insert_lines
+  };
+  // A parametrised control (empty where the terminal lacks it), and the cursor address.
+  [[nodiscard]] const std::string& step(Step which, int n) const;
+  [[nodiscard]] const std::string& place(int row, int column) const;
   [[nodiscard]] std::string move_bytes(const Pen& pen, TermPosition to) const;
   void move_to(Pen& pen, std::string& out, TermPosition to) const;
   [[nodiscard]] std::string style_bytes(const std::optional<CellStyle>& from,
@@ -173,6 +189,12 @@ class ScreenWriter {
   void finish(Way& way, const std::optional<TermPosition>& cursor) const;
 
   TerminalControls controls_;
+  mutable std::array<std::vector<std::string>, 8> steps_;
+  mutable std::vector<std::vector<std::string>> places_;
+  mutable std::string spare_;
+  std::vector<std::uint64_t> shown_sums_;  // of shown_'s rows, when worked out
+  std::vector<std::uint64_t> next_sums_;
+  std::vector<bool> unchanged_;  // rows the next screen has as shown
   TermGrid shown_;
   bool valid_ = false;
   Pen pen_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #define NCURSES_NOMACROS 1
@@ -73,7 +74,15 @@ std::function<std::string(int)> one_parameter(const char* name, int offset = 0) 
 
 }  // namespace
 
+namespace {
+
+// What the entry set up says about its colours, worked out once for it.
+std::optional<ColourCapabilities> known_colours;
+
+}  // namespace
+
 bool known_terminal(const char* term, int fd, std::string& reset) {
+  known_colours.reset();
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return false;
   if (!can_address_cursor()) {
@@ -85,11 +94,13 @@ bool known_terminal(const char* term, int fd, std::string& reset) {
 }
 
 void forget_terminal() {
+  known_colours.reset();
   if (cur_term != nullptr) del_curterm(cur_term);
   cur_term = nullptr;
 }
 
 ColourCapabilities colour_capabilities() {
+  if (known_colours) return *known_colours;
   ColourCapabilities facts;
   facts.colours = std::max(0, tigetnum("colors"));
   const char* setaf = string_capability("setaf");
@@ -104,6 +115,7 @@ ColourCapabilities colour_capabilities() {
     if (!text.empty() && !is_sgr(text)) facts.ecma_sgr = false;
   }
   facts.erase_keeps_background = tigetflag("bce") > 0;
+  known_colours = facts;
   return facts;
 }
 
