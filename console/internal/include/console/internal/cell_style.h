@@ -15,11 +15,12 @@ enum class ColourMode : std::uint8_t { monochrome, eight, sixteen, palette_256, 
 struct CellStyle {
   int foreground = -1;  // terminal colour (ANSI order, 16-255, or 0xRRGGBB), -1 the default
   int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool underline = false;
-  bool hidden = false;  // monochrome black on black: the glyph is not shown
+  // One bit each: a terminal screen holds thousands of styles.
+  bool bold : 1 = false;
+  bool blink : 1 = false;
+  bool reverse : 1 = false;
+  bool underline : 1 = false;
+  bool hidden : 1 = false;  // monochrome black on black: the glyph is not shown
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
