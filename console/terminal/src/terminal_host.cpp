@@ -72,11 +72,11 @@ bool names_utf8(std::string_view locale) {
 // its character set decides how glyphs are sent. A UTF-8 locale that is not installed here still
 // says that the terminal shows UTF-8.
 GlyphSet use_locale_characters() {
+  // A name that says UTF-8 says it all (whether or not that locale is installed here): the
+  // locale's files need not be read for it.
+  if (names_utf8(requested_locale())) return GlyphSet::utf8;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     return is_utf8_locale() ? GlyphSet::utf8 : GlyphSet::ascii;
-  }
-  if (names_utf8(requested_locale()) && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
-    return GlyphSet::utf8;
   }
   std::setlocale(LC_CTYPE, "C");
   return GlyphSet::ascii;
@@ -174,10 +174,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   // after a crash.
   host->cursor_reset_ = terminfo::cursor_shape_reset();
   if (!terminal_signals::set_cursor_shape_reset(host->cursor_reset_)) host->cursor_reset_.clear();
-  for (int letter = 0; letter < 128; ++letter) {
-    host->line_drawing_[static_cast<std::size_t>(letter)] =
-        terminfo::line_drawing_character(static_cast<char>(letter));
-  }
+  host->line_drawing_ = terminfo::line_drawing_characters();
   host->setup_colours();
   host->double_width_ = double_width_lines([](const char* name) { return std::getenv(name); });
   host->enter();

@@ -30,6 +30,11 @@ int put_byte(int c) {
 // A capability, padding resolved; empty when the terminal lacks it.
 void append(std::string& out, const char* capability) {
   if (capability == nullptr) return;
+  // Only a delay ($<...>) needs the library's output routine.
+  if (std::strstr(capability, "$<") == nullptr) {
+    out += capability;
+    return;
+  }
   sink = &out;
   tputs(capability, 1, put_byte);
   sink = nullptr;
@@ -199,13 +204,16 @@ std::string enter_sequence(int rows) {
   return out;
 }
 
-char line_drawing_character(char letter) {
+std::array<char, 128> line_drawing_characters() {
+  std::array<char, 128> sent{};
   const char* pairs = string_capability("acsc");
-  if (pairs == nullptr || string_capability("smacs") == nullptr) return 0;
+  if (pairs == nullptr || string_capability("smacs") == nullptr) return sent;
   for (const char* p = pairs; p[0] != '\0' && p[1] != '\0'; p += 2) {
-    if (p[0] == letter) return p[1];
+    const auto letter = static_cast<unsigned char>(p[0]);
+    // The first pair for a letter counts.
+    if (letter < 128 && sent[letter] == 0) sent[letter] = p[1];
   }
-  return 0;
+  return sent;
 }
 
 bool can_address_cursor() {

@@ -4,6 +4,7 @@
 // macros with common names.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "console/internal/cell_style.h"
@@ -37,9 +38,9 @@ void forget_terminal();
 // Enters the program's screen: the alternate screen, the line-drawing set enabled, the scroll
 // region rows 1 to `rows` (which homes the cursor).
 [[nodiscard]] std::string enter_sequence(int rows);
-// The character sent in the line-drawing set for the VT100 line-drawing letter `letter` (q, x,
-// l, ...), or 0 where the terminal has none for it.
-[[nodiscard]] char line_drawing_character(char letter);
+// The character sent in the line-drawing set for each VT100 line-drawing letter (q, x, l, ...),
+// or 0 where the terminal has none for it.
+[[nodiscard]] std::array<char, 128> line_drawing_characters();
 // Whether the terminal can place the cursor (a terminal without it cannot show a screen).
 [[nodiscard]] bool can_address_cursor();
 // Ends every attribute, makes the whole screen the scroll region, shows the cursor and leaves
