@@ -147,6 +147,8 @@ const std::string& ScreenWriter::step(Step which, int n) const {
                                                    : controls_.insert_lines;
   if (!make) return none;
   auto& known = steps_[static_cast<std::size_t>(which)];
+  const int most = std::max(shown_.rows(), shown_.columns());
+  if (known.empty() && n >= 0 && n <= most) known.resize(static_cast<std::size_t>(most + 1));
   if (n < 0 || n >= static_cast<int>(known.size())) {
     spare_ = make(n);
     return spare_;
