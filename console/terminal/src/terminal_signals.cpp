@@ -224,9 +224,9 @@ bool take_continued() {
   return continue_flag.exchange(0) != 0;
 }
 
+// Asked at every console operation: one test of the four flags together, not four branches.
 bool any_pending() {
-  return stop_flag.load() != 0 || resize_flag.load() != 0 || suspend_flag.load() != 0 ||
-         continue_flag.load() != 0;
+  return (stop_flag.load() | resize_flag.load() | suspend_flag.load() | continue_flag.load()) != 0;
 }
 
 void stop_process_group() {
