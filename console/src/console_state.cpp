@@ -9,27 +9,20 @@
 
 namespace console {
 
-namespace {
-ConsoleState* current = nullptr;
-}  // namespace
+ConsoleState* detail::current_console = nullptr;
 
-ConsoleState& state() {
-  if (current == nullptr) fail("console (no program is running)");
-  return *current;
-}
-
-ConsoleState* running_console() {
-  return current;
+void detail::no_console_running() {
+  fail("console (no program is running)");
 }
 
 ConsoleState* exchange_current(ConsoleState* next) {
-  ConsoleState* previous = current;
-  current = next;
+  ConsoleState* previous = detail::current_console;
+  detail::current_console = next;
   return previous;
 }
 
 CursorView cursor_view() {
-  const ConsoleState& s = *current;
+  const ConsoleState& s = state();
   if (s.placed_cursor) return *s.placed_cursor;
   const int width = s.screen.width();
   return CursorView{s.row, s.column > width ? width : s.column,
@@ -60,7 +53,7 @@ void route_key(ConsoleState& s, const HostKey& key) {
         FunctionKeyState& f = s.function_keys[static_cast<std::size_t>(key.code - 58)];
         if (f.enabled || f.held) {
           if (!f.pending) f.typed_after = s.keys_typed;
-          f.pending = true;
+          set_press_pending(s, f, true);
           return;
         }
       }
@@ -83,22 +76,23 @@ void route_key(ConsoleState& s, const HostKey& key) {
   }
 }
 
-}  // namespace
-
-void collect_keys(bool waiting_for_key) {
-  ConsoleState& s = state();
-  s.incoming.clear();
-  s.host->collect_keys(s.incoming, waiting_for_key);
+// Apart from collect_from_host, which runs at every operation and nearly always brings no key:
+// inlined, its strings would make every call pay for a stack frame it does not need.
+[[gnu::noinline]] void route_keys(ConsoleState& s) {
   for (const HostKey& key : s.incoming) route_key(s, key);
 }
 
-void deliver_events() {
-  ConsoleState& s = state();
-  if (s.handler_running) return;
+void collect_from_host(ConsoleState& s, bool waiting_for_key) {
+  s.incoming.clear();
+  s.host->collect_keys(s.incoming, waiting_for_key);
+  if (!s.incoming.empty()) route_keys(s);
+}
+
+void deliver_pending_event(ConsoleState& s) {
   for (int key = 1; key <= 10; ++key) {
     FunctionKeyState& f = s.function_keys[static_cast<std::size_t>(key)];
     if (!f.enabled || !f.pending || f.held) continue;
-    f.pending = false;
+    set_press_pending(s, f, false);
     f.held = true;
     s.key_wait_streak = 0;  // the handler may change what the program waits for
     // A copy: the handler may register another one while it runs.
@@ -127,19 +121,37 @@ void deliver_events() {
   }
 }
 
+// Without a pending press (nearly always) there is nothing to look through.
+void deliver_events(ConsoleState& s) {
+  if (!s.handler_running && s.presses_pending != 0) deliver_pending_event(s);
+}
+
+}  // namespace
+
+void collect_keys(bool waiting_for_key) {
+  collect_from_host(state(), waiting_for_key);
+}
+
+void deliver_events() {
+  deliver_events(state());
+}
+
 void begin_key_operation() {
-  collect_keys(false);
-  deliver_events();
+  ConsoleState& s = state();
+  collect_from_host(s, false);
+  deliver_events(s);
 }
 
 void begin_operation() {
-  state().key_wait_streak = 0;
-  begin_key_operation();
+  ConsoleState& s = state();
+  s.key_wait_streak = 0;
+  collect_from_host(s, false);
+  deliver_events(s);
 }
 
 bool press_due_before(const TypedKey& key) {
   const ConsoleState& s = state();
-  if (s.handler_running) return false;
+  if (s.handler_running || s.presses_pending == 0) return false;
   for (std::size_t k = 1; k <= 10; ++k) {
     const FunctionKeyState& f = s.function_keys[k];
     if (f.enabled && f.pending && !f.held && f.typed_after <= key.number) return true;

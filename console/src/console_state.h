@@ -56,6 +56,9 @@ struct ConsoleState {
   std::deque<TypedKey> type_ahead;
   std::uint64_t keys_typed = 0;                      // the number the next typed key gets
   std::array<FunctionKeyState, 11> function_keys{};  // index 1-10
+  // How many of them have `pending` set (see set_press_pending): every operation looks at it
+  // before it looks through the keys.
+  int presses_pending = 0;
   bool handler_running = false;
   int lock_flags = 0;
   bool break_trapped = false;
@@ -79,10 +82,24 @@ struct ConsoleState {
   MusicSettings music;
 };
 
-// The running program's console; fails when no program runs.
-[[nodiscard]] ConsoleState& state();
+namespace detail {
+// The running program's console, or null; only run_program sets it.
+extern ConsoleState* current_console;
+[[noreturn]] void no_console_running();
+}  // namespace detail
+
+// The running program's console; fails when no program runs. Inline: every operation asks for
+// it several times, and one screen redraw is thousands of operations.
+[[nodiscard]] inline ConsoleState& state() {
+  if (detail::current_console == nullptr) [[unlikely]] {
+    detail::no_console_running();
+  }
+  return *detail::current_console;
+}
 // The running program's console, or null when no program runs.
-[[nodiscard]] ConsoleState* running_console();
+[[nodiscard]] inline ConsoleState* running_console() {
+  return detail::current_console;
+}
 [[nodiscard]] inline Host& host() {
   return *state().host;
 }
@@ -102,6 +119,11 @@ void idle_until(Duration deadline);
 inline constexpr Duration no_deadline = Duration::max();
 // The cursor as the host shows it.
 [[nodiscard]] CursorView cursor_view();
+// Sets or clears a function key's pending press, keeping presses_pending in step.
+inline void set_press_pending(ConsoleState& s, FunctionKeyState& f, bool pending) {
+  if (f.pending != pending) s.presses_pending += pending ? 1 : -1;
+  f.pending = pending;
+}
 // A console operation that is not only a look at input or time ends a passive streak.
 inline void note_activity() {
   state().passive_streak = 0;

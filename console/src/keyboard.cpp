@@ -115,7 +115,7 @@ void disable_function_key(int key) {
   FunctionKeyState& f = function_key("disable_function_key", key);
   f.enabled = false;
   f.held = false;
-  f.pending = false;
+  set_press_pending(state(), f, false);
 }
 
 void swallow_function_keys() {

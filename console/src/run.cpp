@@ -13,6 +13,7 @@ namespace {
 // values. The screen, colours, cursor, type-ahead, locks and random state stay.
 void reset_for_restart(ConsoleState& s) {
   s.function_keys = {};
+  s.presses_pending = 0;
   s.handler_running = false;
   s.line_input_active = false;
   s.passive_streak = 0;

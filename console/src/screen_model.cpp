@@ -15,11 +15,6 @@ void Screen::reset(int width, std::uint8_t attribute) {
   cells_.fill(Cell{32, attribute});
 }
 
-std::size_t Screen::index(int row, int column) const {
-  assert(row >= 1 && row <= screen_rows && column >= 1 && column <= width_);
-  return static_cast<std::size_t>((row - 1) * width_ + (column - 1));
-}
-
 void Screen::fill_rows(int first_row, int last_row, Cell cell) {
   for (int row = first_row; row <= last_row; ++row) {
     for (int column = 1; column <= width_; ++column) at(row, column) = cell;

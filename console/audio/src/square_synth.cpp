@@ -62,9 +62,10 @@ double residual_at(double t) {
 
 }  // namespace
 
-SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) {
-  (void)band_limited_step();
-}
+// The step's table is made at the first edge, not here: a player is made as a program starts,
+// and most runs (silent ones, and every one before its first sound) never need it. Made, it
+// costs some 16,000 sines and cosines, about half a millisecond, once per process.
+SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) {}
 
 // One ideal step of `height` at `time_in_frame` (0 to 1) after frame_: the ring gets the
 // difference between the band-limited and the ideal step for the frames around it.

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ struct Cell {
   std::uint8_t attribute = 7;  // bits 0-3 foreground, 4-6 background, 7 blink
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+// Two bytes without padding: screens compare as memory.
+static_assert(sizeof(Cell) == 2);
 
 // 25 rows of 80 or 40 cells, rows and columns counted from 1.
 class Screen {
@@ -54,10 +58,18 @@ class Screen {
   // All 25 rows as UTF-8, one per line.
   [[nodiscard]] std::string to_utf8() const;
 
-  friend bool operator==(const Screen&, const Screen&) = default;
+  // Hosts compare the whole screen with the last one shown at every key read; a byte comparison
+  // is many times faster than cell by cell.
+  friend bool operator==(const Screen& a, const Screen& b) {
+    return a.width_ == b.width_ &&
+           std::memcmp(a.cells_.data(), b.cells_.data(), sizeof a.cells_) == 0;
+  }
 
  private:
-  [[nodiscard]] std::size_t index(int row, int column) const;
+  [[nodiscard]] std::size_t index(int row, int column) const {
+    assert(row >= 1 && row <= screen_rows && column >= 1 && column <= width_);
+    return static_cast<std::size_t>((row - 1) * width_ + (column - 1));
+  }
   int width_;
   std::array<Cell, screen_rows * max_columns> cells_{};
 };

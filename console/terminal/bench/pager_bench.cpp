@@ -4,7 +4,9 @@
 //     after PgDn, Home after End, Left after Right), on a file of 5,000 short lines and one of
 //     160-column lines, with the ratio to the pager's, and the median time from the key to the
 //     last byte of its answer;
-//   - start-up: from fork to the last byte of the first screen, for every program and the pager.
+//   - start-up: from fork to the last byte of the first screen, for every program and the pager,
+//     and for the harness's own cost: a program that writes one screen at once and waits
+//     (console_pager_bench_screen).
 // Run from the release build: console_pager_bench [PAGER] (default /usr/bin/less).
 #include <poll.h>
 #include <pty.h>
@@ -211,8 +213,10 @@ void viewer_figures(const std::string& pager, const std::filesystem::path& folde
 }
 
 void startup_figures(const std::string& pager, const std::filesystem::path& folder) {
-  std::printf("Start-up: fork to the last byte of the first screen (median of %d), ms\n",
-              startup_rounds);
+  std::printf(
+      "Start-up: fork to the last byte of the first screen (median of %d), ms; the\n"
+      "harness row is a program that writes one screen at once and waits\n",
+      startup_rounds);
   struct Program {
     std::string name;
     std::vector<std::string> argv;
@@ -220,6 +224,7 @@ void startup_figures(const std::string& pager, const std::filesystem::path& fold
   };
   const std::string build = BUILD_DIR;
   const std::vector<Program> programs{
+      {"harness", {ONE_SCREEN}, {}},
       {"pager", {pager, "short.txt"}, {}},
       {"lorrin", {build + "/lorrin/lorrin"}, {}},
       {"pozzly", {build + "/pozzly/pozzly"}, {}},

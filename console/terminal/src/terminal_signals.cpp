@@ -13,14 +13,12 @@ namespace console::terminal_signals {
 
 namespace {
 
-// Set by the handlers, taken by the program thread with one exchange: a signal that lands while
-// a flag is being taken is never cleared unseen.
-using Flag = std::atomic<int>;
+using detail::continue_flag;
+using detail::Flag;
+using detail::resize_flag;
+using detail::stop_flag;
+using detail::suspend_flag;
 static_assert(Flag::is_always_lock_free, "the handlers may only touch lock-free atomics");
-Flag stop_flag{0};
-Flag resize_flag{0};
-Flag suspend_flag{0};
-Flag continue_flag{0};
 
 // The wake-up pipe is made once and kept for the life of the process: a handler that runs on
 // another thread while the handlers are put back may still write to it, and a closed
@@ -222,11 +220,6 @@ bool take_suspend() {
 
 bool take_continued() {
   return continue_flag.exchange(0) != 0;
-}
-
-bool any_pending() {
-  return stop_flag.load() != 0 || resize_flag.load() != 0 || suspend_flag.load() != 0 ||
-         continue_flag.load() != 0;
 }
 
 void stop_process_group() {

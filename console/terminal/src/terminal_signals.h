@@ -6,10 +6,22 @@
 
 #include <termios.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
 namespace console::terminal_signals {
+
+namespace detail {
+// Set by the handlers, taken by the program thread with one exchange: a signal that lands while
+// a flag is being taken is never cleared unseen. Here rather than in the handlers' file only so
+// that any_pending, asked at every console operation, is inline.
+using Flag = std::atomic<int>;
+inline Flag stop_flag{0};
+inline Flag resize_flag{0};
+inline Flag suspend_flag{0};
+inline Flag continue_flag{0};
+}  // namespace detail
 
 // The longest reset a crash can write. The host builds it from three strings of one compiled
 // terminfo entry, which holds at most 32768 bytes; only padding could make it longer.
@@ -46,8 +58,11 @@ void drain();
 [[nodiscard]] bool take_resize();
 [[nodiscard]] bool take_suspend();
 [[nodiscard]] bool take_continued();
-// Any flag set (cheap: no system call).
-[[nodiscard]] bool any_pending();
+// Any flag set (cheap: no system call, one test of the four together).
+[[nodiscard]] inline bool any_pending() {
+  return (detail::stop_flag.load() | detail::resize_flag.load() | detail::suspend_flag.load() |
+          detail::continue_flag.load()) != 0;
+}
 
 // Stops the process group as the terminal's Ctrl+Z would, and returns once continued.
 void stop_process_group();
