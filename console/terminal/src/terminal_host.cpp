@@ -275,12 +275,20 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor) {
 }
 
 void TerminalHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
-  service();
-  // Every console operation comes here, thousands for one screen: only every few calls look at
-  // the clock (input that comes while the program sleeps wakes it anyway), and the decoder's
-  // timeout only when a key waits on it.
-  if (!waiting_for_key && ++calls_since_clock_ < calls_per_clock_look) {
-    if (!ready_.empty()) hand_over(out);
+  // Every console operation comes here, thousands for one screen: the common case (no signal,
+  // no key ready, no look at the clock due) is kept to a few instructions. Only every few calls
+  // look at the clock (input that comes while the program sleeps wakes it anyway), and the
+  // decoder's timeout only when a key waits on it.
+  if (terminal_signals::any_pending()) service();
+  if (!waiting_for_key && ++calls_since_clock_ < calls_per_clock_look && ready_.empty()) return;
+  look_for_keys(out, waiting_for_key);
+}
+
+// Out of line, so that the common case above saves no registers for it.
+__attribute__((noinline)) void TerminalHost::look_for_keys(std::vector<HostKey>& out,
+                                                           bool waiting_for_key) {
+  if (!waiting_for_key && calls_since_clock_ < calls_per_clock_look) {
+    hand_over(out);
     return;
   }
   calls_since_clock_ = 0;

@@ -57,6 +57,8 @@ class TerminalHost final : public Host {
   void service();
   // Throws the stop for a stop signal that arrived (and notes a terminal that has gone).
   void stop_if_signalled();
+  // collect_keys beyond its common case: keys ready, or a look at the terminal due.
+  void look_for_keys(std::vector<HostKey>& out, bool waiting_for_key);
   void read_input();
   [[noreturn]] void hang_up();
   void hand_over(std::vector<HostKey>& out);
