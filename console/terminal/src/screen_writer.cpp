@@ -158,6 +158,18 @@ const std::string& ScreenWriter::step(Step which, int n) const {
   return slot;
 }
 
+std::size_t ScreenWriter::shortest_step() const {
+  if (!shortest_step_) {
+    // Counts and columns only ever add digits: the smallest of each way forward along a row (a
+    // return alone only goes back).
+    std::size_t shortest = place(0, 0).size();
+    if (controls_.right) shortest = std::min(shortest, step(Step::right, 1).size());
+    if (controls_.to_column) shortest = std::min(shortest, step(Step::to_column, 0).size());
+    shortest_step_ = shortest;
+  }
+  return *shortest_step_;
+}
+
 const std::string& ScreenWriter::place(int row, int column) const {
   if (row < 0 || row >= shown_.rows() || column < 0 || column >= shown_.columns()) {
     spare_ = controls_.move(row, column);
@@ -234,6 +246,7 @@ std::string ScreenWriter::move_bytes(const Pen& pen, TermPosition to) const {
 }
 
 void ScreenWriter::move_to(Pen& pen, std::string& out, TermPosition to) const {
+  if (pen.at && *pen.at == to) return;
   out += move_bytes(pen, to);
   pen.at = to;
 }
@@ -319,7 +332,11 @@ void ScreenWriter::put(Pen& pen, std::string& out, const TermCell& cell) const {
     out += controls_.line_drawing_off;
     pen.line_drawing = false;
   }
-  append_utf8(out, cell.glyph);
+  if (cell.glyph < 0x80) {
+    out += static_cast<char>(cell.glyph);
+  } else {
+    append_utf8(out, cell.glyph);
+  }
   pen.at->column += 1;
   // Without the delayed wrap the cursor is at the start of the next row at once.
   if (controls_.last_cell_scrolls && pen.at->column == shown_.columns()) {
@@ -364,7 +381,10 @@ void ScreenWriter::write_span(Pen& pen, const TermCell* shown, std::string& out,
         possible = !skipped(row, c);
         if (possible) put(trial, bytes, wanted[c]);
       }
-      if (possible && bytes.size() <= move_bytes(pen, {row, end}).size()) {
+      // No move forward along a row is shorter than the shortest forward step: a rewrite that
+      // short needs no look at the moves.
+      if (possible &&
+          (bytes.size() <= shortest_step() || bytes.size() <= move_bytes(pen, {row, end}).size())) {
         out += bytes;
         pen = trial;
       }

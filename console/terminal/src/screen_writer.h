@@ -166,6 +166,8 @@ class ScreenWriter {
   // A parametrised control (empty where the terminal lacks it), and the cursor address.
   [[nodiscard]] const std::string& step(Step which, int n) const;
   [[nodiscard]] const std::string& place(int row, int column) const;
+  // No way along a row takes fewer bytes than this.
+  [[nodiscard]] std::size_t shortest_step() const;
   [[nodiscard]] std::string move_bytes(const Pen& pen, TermPosition to) const;
   void move_to(Pen& pen, std::string& out, TermPosition to) const;
   [[nodiscard]] std::string style_bytes(const std::optional<CellStyle>& from,
@@ -192,6 +194,7 @@ class ScreenWriter {
   mutable std::array<std::vector<std::string>, 8> steps_;
   mutable std::vector<std::vector<std::string>> places_;
   mutable std::string spare_;
+  mutable std::optional<std::size_t> shortest_step_;
   std::vector<std::uint64_t> shown_sums_;  // of shown_'s rows, when worked out
   std::vector<std::uint64_t> next_sums_;
   std::vector<bool> unchanged_;  // rows the next screen has as shown
