@@ -80,27 +80,27 @@ void alternate(benchmark::State& state, const TermGrid& a, const TermGrid& b) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
-void LineDown(benchmark::State& state) {
+void line_down(benchmark::State& state) {
   alternate(state, page(1, 0, 6), page(2, 0, 6));
 }
-void PageDown(benchmark::State& state) {
+void page_down(benchmark::State& state) {
   alternate(state, page(1, 0, 6), page(24, 0, 6));
 }
-void Sideways(benchmark::State& state) {
+void sideways(benchmark::State& state) {
   alternate(state, page(1, 0, 6), page(1, 6, 6));
 }
-void LongLinesDown(benchmark::State& state) {
+void long_lines_down(benchmark::State& state) {
   alternate(state, page(1, 0, 160), page(2, 0, 160));
 }
-void LongLinesPageDown(benchmark::State& state) {
+void long_lines_page_down(benchmark::State& state) {
   alternate(state, page(1, 0, 160), page(24, 0, 160));
 }
 
-BENCHMARK(LineDown);
-BENCHMARK(PageDown);
-BENCHMARK(Sideways);
-BENCHMARK(LongLinesDown);
-BENCHMARK(LongLinesPageDown);
+BENCHMARK(line_down);
+BENCHMARK(page_down);
+BENCHMARK(sideways);
+BENCHMARK(long_lines_down);
+BENCHMARK(long_lines_page_down);
 
 }  // namespace
 

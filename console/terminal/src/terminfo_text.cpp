@@ -146,8 +146,8 @@ TerminalControls screen_controls(ColourMode mode, bool exact_size, bool line_fee
     const char* several = string_capability(many);
     const std::string single = capability_text(one);
     if (several == nullptr && single.empty()) return {};
-    return [several, single](int n) {
-      if (n == 1 && !single.empty()) return single;
+    return [several, single](int n) -> std::string {
+      if (n == 1 && !single.empty()) return std::string(single);
       if (several != nullptr) return with_parameters(several, n);
       std::string out;
       for (int k = 0; k < n; ++k) out += single;

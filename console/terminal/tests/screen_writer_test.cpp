@@ -539,9 +539,13 @@ std::optional<std::string> walk(const Kind& given, std::uint32_t seed, int steps
       name += w.step();
     }
     if (auto wrong = session.show(w.grid, w.cursor)) {
-      return "seed " + std::to_string(seed) + " (" + std::to_string(rows) + "x" +
-             std::to_string(columns) + ", " + variant + "), step " + std::to_string(step) + " (" +
-             name + "): " + *wrong + "\n  bytes: " + escaped(session.last_bytes());
+      std::string report = "seed " + std::to_string(seed);
+      report += " (" + std::to_string(rows) + "x" + std::to_string(columns) + ", ";
+      report += variant;
+      report += "), step " + std::to_string(step) + " (" + name + "): ";
+      report += *wrong;
+      report += "\n  bytes: " + escaped(session.last_bytes());
+      return report;
     }
   }
   if (transcript != nullptr) *transcript = {session.sent(), session.terminal().text()};

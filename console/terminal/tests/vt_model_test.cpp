@@ -247,11 +247,10 @@ TEST(VtModel, ReportsWhatItDoesNotKnow) {
            "\x1b[1:2H",           // sub-parameters outside SGR
            "\x1b#8",              // screen alignment
            "\x1b(A",              // the UK set
-           "\x1b"
-           "c",         // full reset
-           "\x1b[>c",   // a device query
-           "\xff",      // not UTF-8
-           "\xc2\x85",  // C1 control as UTF-8
+           "\x1b\x63",            // full reset (ESC c)
+           "\x1b[>c",             // a device query
+           "\xff",                // not UTF-8
+           "\xc2\x85",            // C1 control as UTF-8
        }) {
     SCOPED_TRACE(bytes);
     VtModel vt(2, 8);
