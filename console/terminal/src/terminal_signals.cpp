@@ -170,10 +170,6 @@ void set_cursor_shaped(bool shaped) {
   cursor_shaped.store(shaped);
 }
 
-void reassert() {
-  if (installed) set_all(false);
-}
-
 void uninstall(bool stopping) {
   if (!installed) return;
   // A program stopped by a signal ends with that signal's status: one more of them on the way

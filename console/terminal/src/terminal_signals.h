@@ -27,8 +27,8 @@ inline Flag continue_flag{0};
 // terminfo entry, which holds at most 32768 bytes; only padding could make it longer.
 inline constexpr std::size_t max_reset_length = 32768;
 
-// Installs the handlers (before the terminal library is set up, so it installs none of its
-// own), the crash handler on an alternate stack of its own unless the thread has one. `tty_fd`
+// Installs the handlers, the crash handler on an alternate stack of its own unless the thread
+// has one. `tty_fd`
 // and `saved` are what a crash restores. Returns false when the self-pipe cannot be made.
 [[nodiscard]] bool install(int tty_fd, const termios& saved);
 // The bytes a crash writes to the terminal; false (and the reset unchanged) when longer than
@@ -45,8 +45,6 @@ void set_cursor_shaped(bool shaped);
 // stop's status (the terminal hung up before its signal came): the stop signals are ignored
 // from then on instead, as they are after a stop signal was caught.
 void uninstall(bool stopping = false);
-// Installs the handlers again (after the terminal library may have replaced them).
-void reassert();
 
 // The read end of the self-pipe, to poll; drain() empties it.
 [[nodiscard]] int wake_fd();

@@ -130,7 +130,7 @@ TEST_F(DemoTest, EscapeAloneIsAKey) {
   expect_echo("b", "Key: 98 b");
 }
 
-// The same chart and keys whatever terminal type the pane announces: the terminal library
+// The same chart and keys whatever terminal type the pane announces: the terminal host
 // sends each its own sequences, and tmux shows what they mean.
 struct TermCase {
   const char* term;

@@ -901,7 +901,7 @@ TEST_F(TerminalHostTest, FortyColumnsInDoubleWidthLinesOrSpacedCells) {
       const std::string change = pty_.settled_output();
       EXPECT_EQ(change, "\x1b[12;5H1");
       screen.at(12, 5) = Cell{' ', 0x07};
-      // Leaving ends the double width of every row before the terminal library lets go.
+      // Leaving ends the double width of every row before the alternate screen is left.
       pty_.clear();
       host->shut_down(screen);
       const std::string leave = pty_.settled_output();
