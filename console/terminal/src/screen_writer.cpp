@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 #include "console/utf8.h"
@@ -87,15 +86,13 @@ void ScreenWriter::invalidate(int rows, int columns) {
   // The terminal's parametrised strings are worked out once for each value: an update asks for
   // the same few again and again.
   if (rows != shown_.rows() || columns != shown_.columns()) {
-    for (auto& known : steps_)
-      known.assign(static_cast<std::size_t>(std::max(rows, columns) + 1), {});
+    for (auto& known : steps_) known.clear();
     places_.assign(static_cast<std::size_t>(rows), {});
   }
   shown_ = TermGrid(rows, columns);
   shown_sums_.clear();
   pen_ = Pen{};
   cursor_visible_.reset();
-  doubled_ = false;
   valid_ = false;
 }
 
@@ -444,14 +441,12 @@ void ScreenWriter::draw_row(Way& way, const TermGrid& next, int row) const {
 }
 
 bool ScreenWriter::draw_changes(Way& way, const TermGrid& next, std::size_t budget) const {
-  const int columns = next.columns();
   for (int row = 0; row < next.rows(); ++row) {
     const int source = way.source[static_cast<std::size_t>(row)];
     // Rows known to be right already: in place and unchanged, or moved there by the scroll.
     if (source == row && valid_ && unchanged_[static_cast<std::size_t>(row)]) continue;
     if (row >= way.settled_first && row <= way.settled_last) continue;
-    const TermCell* shown = before(way, row);
-    if (!std::equal(shown, shown + columns, next.row_cells(row))) draw_row(way, next, row);
+    draw_row(way, next, row);
     if (way.bytes.size() > budget) return false;
   }
   return true;
@@ -503,7 +498,6 @@ void ScreenWriter::clear_screen(Way& way, const TermGrid& next) const {
       move_to(way.pen, way.bytes, {row, 0});
       way.bytes += controls_.double_width_line;
     }
-    way.doubled = true;
   }
 }
 
@@ -637,7 +631,6 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
     for (int row = 0; row < rows; ++row) way.source[static_cast<std::size_t>(row)] = row;
     way.pen = pen_;
     way.cursor_visible = cursor_visible_;
-    way.doubled = doubled_;
     const std::size_t budget = best ? best->bytes.size() : std::string::npos;
     hide_if_needed(way, cursor);
     if (!steps(way, budget)) return;
@@ -672,14 +665,15 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
     }
     attempt([&](Way& way, std::size_t budget) { return draw_changes(way, next, budget); });
     // Clearing leaves every glyph to be written: not tried where they alone take more bytes.
-    int glyphs = 0;
-    const TermCell* cell = next.row_cells(0);
-    for (int n = rows * columns; n > 0; --n, ++cell) {
-      if (!is_blank(*cell)) ++glyphs;
-    }
-    if (changed_rows >= 2 &&
-        static_cast<std::size_t>(glyphs) + controls_.clear.size() < best->bytes.size()) {
-      attempt(redraw);
+    if (changed_rows >= 2) {
+      int glyphs = 0;
+      const TermCell* cell = next.row_cells(0);
+      for (int n = rows * columns; n > 0; --n, ++cell) {
+        if (!is_blank(*cell)) ++glyphs;
+      }
+      if (static_cast<std::size_t>(glyphs) + controls_.clear.size() < best->bytes.size()) {
+        attempt(redraw);
+      }
     }
   }
   const TermCell left_alone = before(*best, rows - 1)[columns - 1];
@@ -692,7 +686,6 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
   if (skipped(rows - 1, columns - 1)) shown_.row_cells(rows - 1)[columns - 1] = left_alone;
   pen_ = best->pen;
   cursor_visible_ = best->cursor_visible;
-  doubled_ = best->doubled;
   valid_ = true;
   return std::move(best->bytes);
 }

@@ -146,7 +146,6 @@ class ScreenWriter {
     std::vector<TermCell> blank_row;  // what a blank row holds
     Pen pen;
     std::optional<bool> cursor_visible;
-    bool doubled = false;   // every row sent at double width
     int settled_first = 0;  // rows known to hold the next screen's already (none: first > last)
     int settled_last = -1;
     std::string bytes;
@@ -202,7 +201,6 @@ class ScreenWriter {
   bool valid_ = false;
   Pen pen_;
   std::optional<bool> cursor_visible_;
-  bool doubled_ = false;
 };
 
 }  // namespace console

@@ -1,6 +1,5 @@
 #include "console/internal/terminal_host.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -473,7 +472,6 @@ void TerminalHost::match_writer() {
     controls.line_drawing_off.clear();
   }
   writer_ = std::make_unique<ScreenWriter>(std::move(controls), screen_rows, columns);
-  converted_valid_ = false;
   writer_columns_ = columns;
   writer_doubled_ = doubled;
 }

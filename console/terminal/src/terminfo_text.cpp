@@ -71,10 +71,10 @@ bool is_sgr(std::string_view text) {
 }
 
 // A parametrised capability as the writer's function (empty when the terminal lacks it).
-std::function<std::string(int)> one_parameter(const char* name, int offset = 0) {
+std::function<std::string(int)> one_parameter(const char* name) {
   const char* capability = string_capability(name);
   if (capability == nullptr) return {};
-  return [capability, offset](int n) { return with_parameters(capability, n + offset); };
+  return [capability](int n) { return with_parameters(capability, n); };
 }
 
 }  // namespace

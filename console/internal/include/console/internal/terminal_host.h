@@ -80,6 +80,8 @@ class TerminalHost final : public Host {
   void match_writer();
   // Every row back to single width (when some row was sent double).
   [[nodiscard]] std::string single_width_rows();
+  // Starts opening the sound device on its own thread (once).
+  void open_sound_in_background();
   // Sends the terminal's cursor-style sequence (terminfo Ss, DECSCUSR) for `shape`, when the
   // terminal has one and a way back, and the shape differs from the one shown; standard sends
   // the way back (cursor_reset_).
@@ -115,7 +117,6 @@ class TerminalHost final : public Host {
   std::unique_ptr<SoundPlayer> sound_;
   std::thread sound_opener_;
   bool sound_asked_ = false;
-  void open_sound_in_background();
 
   KeyDecoder decoder_;
   std::vector<HostKey> ready_;
