@@ -23,6 +23,11 @@ constexpr std::array<Rgb, 16> pc_values{{
     {0xFF, 0xFF, 0xFF},
 }};
 
+// The value of step 0-5 of the 256-colour palette's cube on one channel.
+int cube_level(int step) {
+  return step == 0 ? 0 : 55 + 40 * step;
+}
+
 // The 256-colour palette above its first 16 entries: a 6 x 6 x 6 cube, then 24 greys.
 Rgb palette_256(int index) {
   if (index >= 232) {
@@ -30,9 +35,7 @@ Rgb palette_256(int index) {
     return {grey, grey, grey};
   }
   const int cube = index - 16;
-  const auto level = [](int step) {
-    return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step);
-  };
+  const auto level = [](int step) { return static_cast<std::uint8_t>(cube_level(step)); };
   return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
@@ -50,8 +53,8 @@ int nearest_entry(Rgb colour) {
   const auto nearest_level = [](int value) {
     int best = 0;
     for (int step = 1; step < 6; ++step) {
-      const int level = step == 0 ? 0 : 55 + 40 * step;
-      const int best_level = best == 0 ? 0 : 55 + 40 * best;
+      const int level = cube_level(step);
+      const int best_level = cube_level(best);
       if ((value - level) * (value - level) < (value - best_level) * (value - best_level)) {
         best = step;
       }
