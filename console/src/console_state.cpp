@@ -76,16 +76,23 @@ void route_key(ConsoleState& s, const HostKey& key) {
   }
 }
 
-// Apart from collect_from_host, which runs at every operation and nearly always brings no key:
-// inlined, its strings would make every call pay for a stack frame it does not need.
+// Apart from ask_host, which runs at many operations and nearly always brings no key: inlined,
+// its strings would make every call pay for a stack frame it does not need.
 [[gnu::noinline]] void route_keys(ConsoleState& s) {
   for (const HostKey& key : s.incoming) route_key(s, key);
 }
 
-void collect_from_host(ConsoleState& s, bool waiting_for_key) {
+void ask_host(ConsoleState& s, bool waiting_for_key) {
   s.incoming.clear();
   s.host->collect_keys(s.incoming, waiting_for_key);
   if (!s.incoming.empty()) route_keys(s);
+}
+
+}  // namespace
+
+void collect_from_host(ConsoleState& s) {
+  ask_host(s, false);
+  if (s.incoming.empty()) s.host_calls_to_skip = s.host->calls_to_skip();
 }
 
 void deliver_pending_event(ConsoleState& s) {
@@ -121,32 +128,14 @@ void deliver_pending_event(ConsoleState& s) {
   }
 }
 
-// Without a pending press (nearly always) there is nothing to look through.
-void deliver_events(ConsoleState& s) {
-  if (!s.handler_running && s.presses_pending != 0) deliver_pending_event(s);
-}
-
-}  // namespace
-
 void collect_keys(bool waiting_for_key) {
-  collect_from_host(state(), waiting_for_key);
+  ask_host(state(), waiting_for_key);
 }
 
 void deliver_events() {
-  deliver_events(state());
-}
-
-void begin_key_operation() {
   ConsoleState& s = state();
-  collect_from_host(s, false);
-  deliver_events(s);
-}
-
-void begin_operation() {
-  ConsoleState& s = state();
-  s.key_wait_streak = 0;
-  collect_from_host(s, false);
-  deliver_events(s);
+  // Without a pending press (nearly always) there is nothing to look through.
+  if (!s.handler_running && s.presses_pending != 0) deliver_pending_event(s);
 }
 
 bool press_due_before(const TypedKey& key) {

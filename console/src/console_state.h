@@ -68,6 +68,8 @@ struct ConsoleState {
   // Consecutive empty key reads with no console operation in between but check_events: the
   // program does nothing but wait for a key.
   int key_wait_streak = 0;
+  // Operations left that need not ask the host for keys (Host::calls_to_skip).
+  int host_calls_to_skip = 0;
 
   // Random numbers.
   std::uint32_t random_state = 327680;
@@ -104,11 +106,30 @@ extern ConsoleState* current_console;
   return *state().host;
 }
 
-// The start of every console operation: collects keys and delivers pending function-key events
-// (unless a handler is running). Operations that only ask (cursor_row, read_cell) call it too.
-void begin_operation();
-// The same for read_key and check_events, which do not end a wait for a key.
-void begin_key_operation();
+// Out of line: what begin_key_operation does only now and then.
+void collect_from_host(ConsoleState& s);
+void deliver_pending_event(ConsoleState& s);
+
+// The start of read_key and check_events, which do not end a wait for a key: collects keys and
+// delivers pending function-key events (unless a handler is running). Inline: one screen redraw
+// is thousands of operations, and nearly always the host has nothing to say and no event is due.
+inline void begin_key_operation() {
+  ConsoleState& s = state();
+  if (s.host_calls_to_skip > 0) [[likely]] {
+    --s.host_calls_to_skip;
+  } else {
+    collect_from_host(s);
+  }
+  if (!s.handler_running && s.presses_pending != 0) [[unlikely]] {
+    deliver_pending_event(s);
+  }
+}
+// The same at the start of every other console operation, which also ends a wait for a key.
+// Operations that only ask (cursor_row, read_cell) call it too.
+inline void begin_operation() {
+  state().key_wait_streak = 0;
+  begin_key_operation();
+}
 // Whether a function-key press waits to be answered before `key`, which was typed after it.
 [[nodiscard]] bool press_due_before(const TypedKey& key);
 // Collects keys from the host into the type-ahead buffer and the function-key flags; no events.

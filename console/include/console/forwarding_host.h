@@ -20,6 +20,7 @@ class ForwardingHost : public Host {
   void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) override {
     inner_.collect_keys(out, waiting_for_key);
   }
+  // calls_to_skip is not passed on: a subclass that watches or adds keys hears every call.
   [[nodiscard]] Duration now() override { return inner_.now(); }
   void wait_until(Duration deadline) override { inner_.wait_until(deadline); }
   [[nodiscard]] Duration time_since_midnight() override { return inner_.time_since_midnight(); }

@@ -80,6 +80,11 @@ class Host {
   // Appends the keys that arrived since the last call; never blocks. `waiting_for_key` is true
   // when the program found its type-ahead buffer empty while reading a key.
   virtual void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) = 0;
+  // Asked after a collect_keys call that brought no key: how many of the calls that follow (those
+  // not waiting for a key) would surely bring none and do nothing else. The console leaves them
+  // out, and the host counts them as made. A host that counts every call (a recording, a
+  // scripted test) answers 0, which keeps every call.
+  [[nodiscard]] virtual int calls_to_skip() { return 0; }
   // Monotonic time since the host started.
   [[nodiscard]] virtual Duration now() = 0;
   // Sleeps until `deadline` (a now() value) or until input may have arrived, whichever is first.

@@ -47,6 +47,8 @@ class TermGrid {
   [[nodiscard]] const TermCell* row_cells(int row) const {
     return cells_.data() + static_cast<std::ptrdiff_t>(row * columns_);
   }
+  // The row's cells, for a caller that stores them normalised (as set() does).
+  [[nodiscard]] TermCell* normalised_row(int row) { return row_cells(row); }
   friend bool operator==(const TermGrid&, const TermGrid&) = default;
 
  private:

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "cell_conversion.h"
 #include "console/printable.h"
 #include "double_width.h"
 #include "final_screen.h"
@@ -220,14 +221,7 @@ void TerminalHost::setup_colours() {
   facts.shows_direct = colorterm_says_direct(environment("COLORTERM")) || capabilities.shows_direct;
   facts.ecma_sgr = capabilities.ecma_sgr;
   mode_ = choose_colour_mode(facts);
-  // Worked out once: every frame asks for them cell by cell.
-  for (int code = 0; code < 256; ++code) {
-    const auto byte = static_cast<std::uint8_t>(code);
-    styles_[byte] = style_of(byte, mode_);
-    glyphs_of_codes_[byte] = display_glyph(byte);
-    left_glyphs_[byte] = wide_glyph(byte).left;
-    right_glyphs_[byte] = wide_glyph(byte).right;
-  }
+  converter_ = std::make_unique<CellConverter>(mode_, glyphs_, line_drawing_);
 }
 
 Duration TerminalHost::now() {
@@ -274,13 +268,22 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor) {
 }
 
 void TerminalHost::collect_keys(std::vector<HostKey>& out, bool waiting_for_key) {
-  // Every console operation comes here, thousands for one screen: the common case (no signal,
-  // no key ready, no look at the clock due) is kept to a few instructions. Only every few calls
-  // look at the clock (input that comes while the program sleeps wakes it anyway), and the
-  // decoder's timeout only when a key waits on it.
+  // Console operations come here, thousands for one screen (but for those calls_to_skip lets the
+  // console leave out): the common case (no signal, no key ready, no look at the clock due) is
+  // kept to a few instructions. Only every few calls look at the clock (input that comes while
+  // the program sleeps wakes it anyway), and the decoder's timeout only when a key waits on it.
   if (terminal_signals::any_pending()) service();
   if (!waiting_for_key && ++calls_since_clock_ < calls_per_clock_look && ready_.empty()) return;
   look_for_keys(out, waiting_for_key);
+}
+
+int TerminalHost::calls_to_skip() {
+  // The calls up to the next look at the clock would only count themselves: counted here at once.
+  // A signal or a key already decoded is for the very next call.
+  if (!ready_.empty() || terminal_signals::any_pending()) return 0;
+  const int skipped = std::max(0, calls_per_clock_look - 1 - calls_since_clock_);
+  calls_since_clock_ += skipped;
+  return skipped;
 }
 
 // Out of line, so that the common case above saves no registers for it.
@@ -476,30 +479,6 @@ void TerminalHost::match_writer() {
   writer_doubled_ = doubled;
 }
 
-TermCell TerminalHost::term_cell(Cell cell, char32_t glyph) const {
-  TermCell out;
-  out.style = styles_[cell.attribute];
-  if (out.style.hidden) glyph = U' ';
-  out.style.hidden = false;
-  if (glyphs_ == GlyphSet::ascii) {
-    const AsciiGlyph ascii = ascii_glyph(glyph);
-    out.glyph = static_cast<unsigned char>(ascii.character);
-    if (ascii.line_drawing) {
-      const char sent = line_drawing_[static_cast<unsigned char>(ascii.character) & 127];
-      if (sent != 0) {
-        out.glyph = static_cast<unsigned char>(sent);
-        out.line_drawing = true;
-      } else {
-        // The terminal has no line-drawing character for it: the nearest ASCII one.
-        out.glyph = ascii.character == 'q' ? U'-' : ascii.character == 'x' ? U'|' : U'+';
-      }
-    }
-    return out;
-  }
-  out.glyph = glyph;
-  return out;
-}
-
 void TerminalHost::flush() {
   dirty_ = false;
   if (hung_up_ || shut_ || !entered_) return;
@@ -520,19 +499,14 @@ void TerminalHost::flush() {
   TermGrid& next = *next_;
   // The terminal's cells of the rows that changed since the last frame.
   for (int row = 1; row <= screen_rows; ++row) {
-    if (converted_valid_ && std::equal(&frame_.at(row, 1), &frame_.at(row, 1) + frame_.width(),
-                                       &converted_.at(row, 1))) {
+    const Cell* cells = &frame_.at(row, 1);
+    // Cells are two bytes without padding: rows compare as memory.
+    if (converted_valid_ &&
+        std::memcmp(cells, &converted_.at(row, 1),
+                    sizeof(Cell) * static_cast<std::size_t>(frame_.width())) == 0) {
       continue;
     }
-    for (int column = 1; column <= frame_.width(); ++column) {
-      const Cell cell = frame_.at(row, column);
-      if (spaced) {
-        next.set(row - 1, 2 * (column - 1), term_cell(cell, left_glyphs_[cell.code]));
-        next.set(row - 1, 2 * (column - 1) + 1, term_cell(cell, right_glyphs_[cell.code]));
-      } else {
-        next.set(row - 1, column - 1, term_cell(cell, glyphs_of_codes_[cell.code]));
-      }
-    }
+    converter_->convert_row(cells, frame_.width(), spaced, next.normalised_row(row - 1));
   }
   converted_ = frame_;
   converted_valid_ = true;

@@ -593,6 +593,43 @@ TEST_F(TerminalHostTest, TerminationSignalStopsAtTheNextCall) {
   EXPECT_TRUE(same_modes(modes_of(pty_.slave()), before));
 }
 
+// Between two looks at the terminal every 16 calls, the console may leave out the calls that
+// would only count themselves; never while a key or a signal waits for the next call.
+TEST_F(TerminalHostTest, TellsTheConsoleWhichCallsItCanDoWithout) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  std::vector<HostKey> keys;
+  host->collect_keys(keys, false);
+  EXPECT_EQ(host->calls_to_skip(), 14);
+  EXPECT_EQ(host->calls_to_skip(), 0);  // those are counted already
+  // The call after those looks at the terminal (once a look is due, 1 ms after the last).
+  pty_.type("a");
+  const Duration start = host->now();
+  while (keys.empty() && host->now() - start < testing::PtyTerminal::patience) {
+    std::this_thread::sleep_for(2ms);
+    host->collect_keys(keys, false);
+    if (keys.empty()) {
+      EXPECT_EQ(host->calls_to_skip(), 15);
+    }
+  }
+  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 'a'}}));
+  EXPECT_EQ(host->calls_to_skip(), 15);
+  // A key read while waiting goes out at the next call.
+  std::this_thread::sleep_for(2ms);
+  host->collect_keys(keys, false);  // a look: the count starts again
+  pty_.type("b");
+  host->wait_until(host->now() + 30s);  // ends once the key is read
+  EXPECT_EQ(host->calls_to_skip(), 0);
+  keys.clear();
+  host->collect_keys(keys, false);
+  EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 'b'}}));
+  // A signal stops the program at the next call.
+  raise(SIGTERM);
+  EXPECT_EQ(host->calls_to_skip(), 0);
+  EXPECT_THROW(host->collect_keys(keys, false), HostStop);
+  host->shut_down(Screen{});
+}
+
 TEST_F(TerminalHostTest, TooSmallShowsANoticeAndKeepsTheScreen) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);

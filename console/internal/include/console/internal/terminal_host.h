@@ -17,6 +17,7 @@
 
 namespace console {
 
+class CellConverter;
 class ScreenWriter;
 class TermGrid;
 struct TermCell;
@@ -34,6 +35,7 @@ class TerminalHost final : public Host {
 
   void present(const Screen& screen, const CursorView& cursor) override;
   void collect_keys(std::vector<HostKey>& out, bool waiting_for_key) override;
+  [[nodiscard]] int calls_to_skip() override;
   [[nodiscard]] Duration now() override;
   void wait_until(Duration deadline) override;
   [[nodiscard]] Duration time_since_midnight() override;
@@ -65,7 +67,6 @@ class TerminalHost final : public Host {
   void suspend();
   // Takes the terminal's size and redraws everything: now, or (`send` false) with the next frame.
   void resize(bool send = true);
-  [[nodiscard]] TermCell term_cell(Cell cell, char32_t glyph) const;
   void draw_notice();
   void setup_colours();
   void write_all(const std::string& bytes) const;
@@ -98,12 +99,8 @@ class TerminalHost final : public Host {
   // none; an ASCII stand-in is drawn).
   std::array<char, 128> line_drawing_{};
   std::unique_ptr<ScreenWriter> writer_;
-  // Each attribute's style and each code's glyphs (whole, and the two halves of a 40-column
-  // cell), for the colour mode chosen.
-  std::array<CellStyle, 256> styles_{};
-  std::array<char32_t, 256> glyphs_of_codes_{};
-  std::array<char32_t, 256> left_glyphs_{};
-  std::array<char32_t, 256> right_glyphs_{};
+  // Each screen cell's terminal cell, for the colour mode and glyph set chosen.
+  std::unique_ptr<CellConverter> converter_;
   // The frame whose cells next_ holds, so that only rows that changed are worked out again.
   Screen converted_;
   bool converted_valid_ = false;
