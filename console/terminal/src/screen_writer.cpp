@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "console/utf8.h"
@@ -64,9 +65,9 @@ void TermGrid::set(int row, int column, const TermCell& cell) {
 }
 
 bool TermGrid::row_equals(int row, const TermGrid& other, int other_row) const {
-  const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row * columns_);
-  const auto other_first = other.cells_.begin() + static_cast<std::ptrdiff_t>(other_row * columns_);
-  return columns_ == other.columns_ && std::equal(first, first + columns_, other_first);
+  return columns_ == other.columns_ &&
+         std::memcmp(row_cells(row), other.row_cells(other_row),
+                     sizeof(TermCell) * static_cast<std::size_t>(columns_)) == 0;
 }
 
 // A block of rows that moved: rows [first, last] of the next screen are the shown rows `by`
@@ -503,20 +504,24 @@ void ScreenWriter::clear_screen(Way& way, const TermGrid& next) const {
 
 namespace {
 
-// A cheap sum over each row's cells, so that most rows that differ are told apart without
-// comparing them cell by cell.
+// A cheap hash of each row's cells, taken as memory (every bit of a cell is part of its value),
+// so that most rows that differ are told apart without comparing them cell by cell.
 void row_sums(const TermGrid& grid, std::vector<std::uint64_t>& sums) {
   sums.resize(static_cast<std::size_t>(grid.rows()));
+  const std::size_t bytes = sizeof(TermCell) * static_cast<std::size_t>(grid.columns());
   for (int row = 0; row < grid.rows(); ++row) {
+    const auto* memory = reinterpret_cast<const unsigned char*>(grid.row_cells(row));
     std::uint64_t a = 0;
     std::uint64_t b = 0;
-    const TermCell* cell = grid.row_cells(row);
-    for (int column = 0; column < grid.columns(); ++column, ++cell) {
-      a += static_cast<std::uint64_t>(cell->glyph) * static_cast<std::uint64_t>(column + 1);
-      b += static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell->style.foreground)) ^
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell->style.background)) << 24);
+    std::size_t n = 0;
+    for (; n + 8 <= bytes; n += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, memory + n, sizeof word);
+      a += word;
+      b += a;
     }
-    sums[static_cast<std::size_t>(row)] = a ^ (b << 20) ^ (b >> 44);
+    for (; n < bytes; ++n) b += a += memory[n];
+    sums[static_cast<std::size_t>(row)] = a ^ (b << 29) ^ (b >> 35);
   }
 }
 
@@ -531,11 +536,24 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::find_scroll(
   const int rows = next.rows();
   const std::vector<std::uint64_t>& shown_sum = shown_sums_;
   const std::vector<std::uint64_t>& next_sum = next_sums_;
+  // The moves some changed row's cells may have come by: only those are looked at.
+  std::vector<char>& offsets = offsets_;
+  offsets.assign(static_cast<std::size_t>(2 * rows), 0);
+  for (int row = 0; row < rows; ++row) {
+    if (unchanged[static_cast<std::size_t>(row)]) continue;
+    const std::uint64_t sum = next_sum[static_cast<std::size_t>(row)];
+    for (int from = 0; from < rows; ++from) {
+      if (shown_sum[static_cast<std::size_t>(from)] == sum && from != row) {
+        offsets[static_cast<std::size_t>(from - row + rows)] = 1;
+      }
+    }
+  }
   // The block whose move leaves the most rows right that are wrong now.
   std::optional<Scroll> best;
   int best_gain = 0;
   for (int by = 1; by < rows; ++by) {
     for (const int direction : {1, -1}) {
+      if (offsets[static_cast<std::size_t>(direction * by + rows)] == 0) continue;
       int first = -1;
       int gain = 0;
       for (int row = 0; row <= rows; ++row) {
@@ -677,7 +695,15 @@ std::string ScreenWriter::update(const TermGrid& next, std::optional<TermPositio
     }
   }
   const TermCell left_alone = before(*best, rows - 1)[columns - 1];
-  shown_ = next;
+  if (valid_ && shown_.rows() == rows && shown_.columns() == columns) {
+    // Rows found unchanged are equal already.
+    for (int row = 0; row < rows; ++row) {
+      if (unchanged_[static_cast<std::size_t>(row)]) continue;
+      std::copy_n(next.row_cells(row), columns, shown_.row_cells(row));
+    }
+  } else {
+    shown_ = next;
+  }
   if (sums_fresh) {
     std::swap(shown_sums_, next_sums_);
   } else {

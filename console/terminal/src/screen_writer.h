@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "console/internal/cell_style.h"
@@ -20,9 +22,14 @@ namespace console {
 struct TermCell {
   char32_t glyph = U' ';
   bool line_drawing = false;
+  std::uint8_t unused[3] = {};  // named and zero: cells compare as memory
   CellStyle style;
-  friend bool operator==(const TermCell&, const TermCell&) = default;
+  // Thousands are compared for each update: as memory, which every bit of a cell is part of.
+  friend bool operator==(const TermCell& a, const TermCell& b) {
+    return std::memcmp(&a, &b, sizeof(TermCell)) == 0;
+  }
 };
+static_assert(std::has_unique_object_representations_v<TermCell>);
 
 // A blank shows only its background (and underline or reverse video, which colour it): blanks
 // that look alike compare equal once normalised, so none is drawn again for nothing.
@@ -198,7 +205,8 @@ class ScreenWriter {
   mutable std::optional<std::size_t> shortest_step_;
   std::vector<std::uint64_t> shown_sums_;  // of shown_'s rows, when worked out
   std::vector<std::uint64_t> next_sums_;
-  std::vector<bool> unchanged_;  // rows the next screen has as shown
+  std::vector<bool> unchanged_;        // rows the next screen has as shown
+  mutable std::vector<char> offsets_;  // the moves find_scroll looks at
   TermGrid shown_;
   bool valid_ = false;
   Pen pen_;

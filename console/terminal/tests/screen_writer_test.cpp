@@ -197,7 +197,7 @@ TermCell random_cell(Random& random, const Kind& kind) {
 void put_text(TermGrid& grid, int row, int column, std::string_view text, CellStyle style = {}) {
   for (const char c : text) {
     if (column >= grid.columns()) return;
-    grid.set(row, column++, TermCell{static_cast<char32_t>(c), false, style});
+    grid.set(row, column++, TermCell{.glyph = static_cast<char32_t>(c), .style = style});
   }
 }
 
@@ -263,7 +263,8 @@ std::string describe(const TermCell& cell) {
 // A cell of the terminal as the writer's cells compare.
 TermCell seen(const VtModel& vt, int row, int column) {
   const testing::VtCell& cell = vt.at(row, column);
-  return normalised(TermCell{cell.glyph, cell.line_drawing, cell.style});
+  return normalised(
+      TermCell{.glyph = cell.glyph, .line_drawing = cell.line_drawing, .style = cell.style});
 }
 
 std::string place(int row, int column) {
@@ -440,7 +441,8 @@ struct Walk {
         const int top = random.below(rows);
         const int bottom = random.between(top, rows - 1);
         const TermCell blank{
-            U' ', false, random.chance(70) ? CellStyle{} : random_style(random, kind.rich_colours)};
+            .glyph = U' ',
+            .style = random.chance(70) ? CellStyle{} : random_style(random, kind.rich_colours)};
         for (int row = top; row <= bottom; ++row) {
           for (int column = 0; column < columns; ++column) grid.set(row, column, blank);
         }
@@ -662,7 +664,8 @@ TermGrid frame() {
         glyph = row == 0 ? (column == 0 ? U'\u2554' : U'\u2557')
                          : (column == 0 ? U'\u255A' : U'\u255D');
       }
-      grid.set(row, column, TermCell{glyph, false, CellStyle{.foreground = 11, .background = 4}});
+      grid.set(row, column,
+               TermCell{.glyph = glyph, .style = CellStyle{.foreground = 11, .background = 4}});
     }
   }
   return grid;
@@ -734,7 +737,7 @@ TEST(ScreenWriterBytes, OneCellInTheStyleInUse) {
   TermGrid before(25, 80);
   put_lines(before, 0, 24, 1);
   TermGrid next = before;
-  next.set(12, 3, TermCell{U'E', false, {}});
+  next.set(12, 3, TermCell{.glyph = U'E', .style = {}});
   // "\e[13;4H" 7 + "E" 1: no style is sent, the screen has only one.
   std::string bytes = bytes_between(xterm_kind, before, next);
   EXPECT_LE(bytes.size(), 8U) << escaped(bytes);
@@ -743,7 +746,7 @@ TEST(ScreenWriterBytes, OneCellInTheStyleInUse) {
   TermGrid red(25, 80);
   put_text(red, 0, 0, "abc", CellStyle{.foreground = 1});
   TermGrid red_next = red;
-  red_next.set(0, 1, TermCell{U'X', false, CellStyle{.foreground = 1}});
+  red_next.set(0, 1, TermCell{.glyph = U'X', .style = CellStyle{.foreground = 1}});
   // "\e[1;2H" 6 + "X" 1.
   bytes = bytes_between(xterm_kind, red, red_next);
   EXPECT_LE(bytes.size(), 7U) << escaped(bytes);
@@ -756,13 +759,13 @@ TEST(ScreenWriterBytes, PoorTerminalStylesOneStringAtATime) {
   TermGrid grid(25, 80);
   put_lines(grid, 0, 24, 1);
   ASSERT_EQ(session.show(grid, std::nullopt), std::nullopt);
-  grid.set(12, 3, TermCell{U'E', false, CellStyle{.bold = true}});
+  grid.set(12, 3, TermCell{.glyph = U'E', .style = CellStyle{.bold = true}});
   ASSERT_EQ(session.show(grid, std::nullopt), std::nullopt);
   // Without one sequence for all, each style starts from sgr0, after which the line-drawing
   // set is not known (xterm's sgr0 leaves it): "\e[13;4H" 7 + "\e[0m" 4 + "\e[1m" 4 +
   // "\e(B" 3 + "E" 1 = 19. Adding bold to the plain style alone would take 12.
   EXPECT_LE(session.last_bytes().size(), 19U) << escaped(session.last_bytes());
-  grid.set(12, 5, TermCell{U'N', false, {}});
+  grid.set(12, 5, TermCell{.glyph = U'N', .style = {}});
   ASSERT_EQ(session.show(grid, std::nullopt), std::nullopt);
   // Back to plain: "\e[13;6H" 7 + "\e[0m" 4 + "\e(B" 3 + "N" 1 = 15.
   EXPECT_LE(session.last_bytes().size(), 15U) << escaped(session.last_bytes());

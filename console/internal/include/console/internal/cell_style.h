@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace console {
 
@@ -21,8 +22,13 @@ struct CellStyle {
   bool reverse : 1 = false;
   bool underline : 1 = false;
   bool hidden : 1 = false;  // monochrome black on black: the glyph is not shown
+  // The rest of the flags' byte and the bytes up to the next style, named and always zero: every
+  // bit of a style is part of its value, so styles (and cells) compare as memory.
+  std::uint8_t unused_bits : 3 = 0;
+  std::uint8_t unused[3] = {};
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
+static_assert(std::has_unique_object_representations_v<CellStyle>);
 
 // The style of a cell attribute (bits 0-3 foreground, 4-6 background, 7 blink).
 [[nodiscard]] CellStyle style_of(std::uint8_t attribute, ColourMode mode);
