@@ -497,16 +497,41 @@ void TerminalHost::flush() {
     converted_valid_ = false;
   }
   TermGrid& next = *next_;
-  // The terminal's cells of the rows that changed since the last frame.
-  for (int row = 1; row <= screen_rows; ++row) {
-    const Cell* cells = &frame_.at(row, 1);
+  // The terminal's cells of the rows that changed since the last frame: taken from the row of
+  // the last frame that had the same cells (a scroll moves them), else worked out.
+  const auto row_bytes = sizeof(Cell) * static_cast<std::size_t>(frame_.width());
+  const auto same_cells = [&](int row, int converted_row) {
     // Cells are two bytes without padding: rows compare as memory.
-    if (converted_valid_ &&
-        std::memcmp(cells, &converted_.at(row, 1),
-                    sizeof(Cell) * static_cast<std::size_t>(frame_.width())) == 0) {
+    return std::memcmp(&frame_.at(row, 1), &converted_.at(converted_row, 1), row_bytes) == 0;
+  };
+  std::array<int, screen_rows + 1> source{};
+  for (int row = 1; row <= screen_rows; ++row) {
+    source[row] = 0;
+    if (!converted_valid_) continue;
+    if (same_cells(row, row)) {
+      source[row] = row;
       continue;
     }
-    converter_->convert_row(cells, frame_.width(), spaced, next.normalised_row(row - 1));
+    for (const int from : {row + 1, row - 1}) {
+      if (from >= 1 && from <= screen_rows && same_cells(row, from)) source[row] = from;
+    }
+  }
+  const auto columns = static_cast<std::size_t>(next.columns());
+  moved_rows_.resize(columns * screen_rows);
+  for (int row = 1; row <= screen_rows; ++row) {
+    if (source[row] == 0 || source[row] == row) continue;
+    std::copy_n(next.normalised_row(source[row] - 1), columns,
+                moved_rows_.begin() + static_cast<std::ptrdiff_t>(columns * (row - 1)));
+  }
+  for (int row = 1; row <= screen_rows; ++row) {
+    if (source[row] == row) continue;
+    if (source[row] == 0) {
+      converter_->convert_row(&frame_.at(row, 1), frame_.width(), spaced,
+                              next.normalised_row(row - 1));
+    } else {
+      std::copy_n(moved_rows_.begin() + static_cast<std::ptrdiff_t>(columns * (row - 1)), columns,
+                  next.normalised_row(row - 1));
+    }
   }
   converted_ = frame_;
   converted_valid_ = true;

@@ -28,6 +28,7 @@
 #include "console/keyboard.h"
 #include "console/pty_terminal.h"
 #include "console/terminal.h"
+#include "console/vt_model.h"
 
 // ThreadSanitizer's build (g++ says so with a macro, clang through __has_feature).
 #if defined(__SANITIZE_THREAD__)
@@ -501,6 +502,59 @@ TEST_F(TerminalHostTest, SendsOnlyWhatChanged) {
   // A move, the colours (in their 256-colour form) and their return, the glyph.
   EXPECT_LT(one.size(), 72U) << one;
   EXPECT_NE(one.find('Q'), std::string::npos);
+}
+
+// Rows that moved keep their cells and colours: a scroll up, back down, and a jump of three.
+TEST_F(TerminalHostTest, RowsThatMoveKeepTheirCellsAndColours) {
+  auto host = open_host();
+  ASSERT_NE(host, nullptr);
+  const auto page = [](int first) {
+    Screen screen;
+    for (int row = 1; row <= 24; ++row) {
+      const std::string text = "line " + std::to_string(first + row - 1);
+      const auto attribute = static_cast<std::uint8_t>((first + row) % 2 == 0 ? 0x07 : 0x1E);
+      for (int column = 1; column <= 80; ++column) {
+        const std::size_t at = static_cast<std::size_t>(column - 1);
+        const char c = at < text.size() ? text[at] : ' ';
+        screen.at(row, column) = Cell{static_cast<std::uint8_t>(c), attribute};
+      }
+    }
+    const std::string status = "status";
+    for (std::size_t at = 0; at < status.size(); ++at) {
+      screen.at(25, static_cast<int>(at) + 1) = Cell{static_cast<std::uint8_t>(status[at]), 0x70};
+    }
+    return screen;
+  };
+  const auto expected_text = [](int first) {
+    std::string text;
+    for (int row = 1; row <= 24; ++row) text += "line " + std::to_string(first + row - 1) + "\n";
+    return text;
+  };
+  testing::VtModel terminal(25, 80);
+  const auto show = [&](int first) {
+    pty_.clear();
+    host->present(page(first), CursorView{});
+    host->flush();
+    const std::string bytes = pty_.settled_output();
+    terminal.feed(bytes);
+    return bytes.size();
+  };
+  (void)show(1);
+  const CellStyle even = terminal.at(1, 0).style;  // "line 2"
+  const CellStyle odd = terminal.at(0, 0).style;   // "line 1"
+  ASSERT_NE(even, odd);
+  for (const int first : {2, 1, 4}) {
+    SCOPED_TRACE(first);
+    const std::size_t bytes = show(first);
+    EXPECT_EQ(terminal.text().substr(0, expected_text(first).size()), expected_text(first));
+    for (int row = 0; row < 24; ++row) {
+      EXPECT_EQ(terminal.at(row, 0).style, (first + row) % 2 == 1 ? odd : even) << row;
+    }
+    if (first != 4) {
+      EXPECT_LT(bytes, 64U);  // one line moved, one drawn
+    }
+  }
+  EXPECT_TRUE(terminal.unknown().empty());
 }
 
 TEST_F(TerminalHostTest, CoalescesFramesButShowsTheLatestBeforeWaiting) {

@@ -105,6 +105,7 @@ class TerminalHost final : public Host {
   Screen converted_;
   bool converted_valid_ = false;
   std::unique_ptr<TermGrid> next_;
+  std::vector<TermCell> moved_rows_;  // rows of next_ on their way to another row
   int writer_columns_ = 0;
   bool writer_doubled_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
