@@ -504,16 +504,13 @@ void TerminalHost::flush() {
     // Cells are two bytes without padding: rows compare as memory.
     return std::memcmp(&frame_.at(row, 1), &converted_.at(converted_row, 1), row_bytes) == 0;
   };
-  std::array<int, screen_rows + 1> source{};
-  for (int row = 1; row <= screen_rows; ++row) {
-    source[row] = 0;
-    if (!converted_valid_) continue;
-    if (same_cells(row, row)) {
-      source[row] = row;
-      continue;
-    }
-    for (const int from : {row + 1, row - 1}) {
-      if (from >= 1 && from <= screen_rows && same_cells(row, from)) source[row] = from;
+  std::array<int, screen_rows + 1> source{};  // 0: worked out
+  for (int row = 1; converted_valid_ && row <= screen_rows; ++row) {
+    for (const int from : {row, row + 1, row - 1}) {
+      if (from >= 1 && from <= screen_rows && same_cells(row, from)) {
+        source[row] = from;
+        break;
+      }
     }
   }
   const auto columns = static_cast<std::size_t>(next.columns());
