@@ -358,12 +358,51 @@ void ScreenWriter::write_span(Pen& pen, const TermCell* shown, std::string& out,
   const auto same = [&](int column) {
     return skipped(row, column) || shown[column] == wanted[column];
   };
+  // The last column that a run of glyphs may take (where writing the last one scrolls, no run
+  // takes it: put moves the pen to the next row there).
+  const int last_plain = std::min(to, controls_.last_cell_scrolls ? shown_.columns() - 2 : to);
   int column = from;
   while (column <= to) {
     if (!same(column)) {
       move_to(pen, out, {row, column});
       put(pen, out, wanted[column]);
       ++column;
+      // Most changes are runs of text in one style: the cells that changed and that put would
+      // send as their glyph alone (in the pen's style and character set, ASCII), in one go.
+      // A few cells that are right already between two changes go with them, as the rewrite
+      // below would send them: shorter than any move over them.
+      const CellStyle style = *pen.style;
+      const bool text_set = pen.line_drawing == false;
+      const auto plain = [&](int at) {
+        const TermCell& cell = wanted[at];
+        return cell.glyph < 0x80 && !cell.line_drawing && (cell.glyph == U' ' || text_set) &&
+               fits(style, cell);
+      };
+      const int rewrite = static_cast<int>(
+          std::min<std::size_t>(shortest_step(), static_cast<std::size_t>(longest_rewrite)));
+      int end = column;
+      for (;;) {
+        while (end <= last_plain && !(wanted[end] == shown[end]) && plain(end)) ++end;
+        int equal_end = end;
+        while (equal_end <= last_plain && equal_end - end < rewrite &&
+               wanted[equal_end] == shown[equal_end] && plain(equal_end)) {
+          ++equal_end;
+        }
+        if (equal_end == end || equal_end > last_plain || wanted[equal_end] == shown[equal_end] ||
+            !plain(equal_end)) {
+          break;
+        }
+        end = equal_end;
+      }
+      if (end > column) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(end - column));
+        for (int c = column; c < end; ++c) {
+          out[at + static_cast<std::size_t>(c - column)] = static_cast<char>(wanted[c].glyph);
+        }
+        pen.at->column += end - column;
+        column = end;
+      }
       continue;
     }
     int end = column;

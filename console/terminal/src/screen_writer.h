@@ -24,12 +24,22 @@ struct TermCell {
   bool line_drawing = false;
   std::uint8_t unused[3] = {};  // named and zero: cells compare as memory
   CellStyle style;
-  // Thousands are compared for each update: as memory, which every bit of a cell is part of.
+  // Thousands are compared for each update: as memory, which every bit of a cell is part of,
+  // in three words (a call of memcmp would cost more than the comparison).
   friend bool operator==(const TermCell& a, const TermCell& b) {
-    return std::memcmp(&a, &b, sizeof(TermCell)) == 0;
+    std::uint64_t a_words[2];
+    std::uint64_t b_words[2];
+    std::uint32_t a_last = 0;
+    std::uint32_t b_last = 0;
+    std::memcpy(a_words, &a, sizeof a_words);
+    std::memcpy(b_words, &b, sizeof b_words);
+    std::memcpy(&a_last, reinterpret_cast<const char*>(&a) + sizeof a_words, sizeof a_last);
+    std::memcpy(&b_last, reinterpret_cast<const char*>(&b) + sizeof b_words, sizeof b_last);
+    return ((a_words[0] ^ b_words[0]) | (a_words[1] ^ b_words[1]) | (a_last ^ b_last)) == 0;
   }
 };
 static_assert(std::has_unique_object_representations_v<TermCell>);
+static_assert(sizeof(TermCell) == 2 * sizeof(std::uint64_t) + sizeof(std::uint32_t));
 
 // A blank shows only its background (and underline or reverse video, which colour it): blanks
 // that look alike compare equal once normalised, so none is drawn again for nothing.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -26,7 +27,9 @@ struct CellStyle {
   // bit of a style is part of its value, so styles (and cells) compare as memory.
   std::uint8_t unused_bits : 3 = 0;
   std::uint8_t unused[3] = {};
-  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+  friend bool operator==(const CellStyle& a, const CellStyle& b) {
+    return std::memcmp(&a, &b, sizeof(CellStyle)) == 0;
+  }
 };
 static_assert(std::has_unique_object_representations_v<CellStyle>);
 
