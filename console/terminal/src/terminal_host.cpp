@@ -38,7 +38,10 @@ constexpr Duration frame_interval = 15ms;
 // collect_keys runs at every console operation; looking at the terminal more often than this
 // would only cost system calls.
 constexpr Duration poll_interval = 1ms;
-constexpr int calls_per_clock_look = 16;
+// Nor is the clock read at every call: a few hundred operations take microseconds (a screen's
+// redraw is thousands in a fraction of the poll interval), and a read of the clock is tens of
+// nanoseconds.
+constexpr int calls_per_clock_look = 256;
 
 constexpr int needed_rows = screen_rows;
 constexpr int needed_columns = max_columns;

@@ -647,14 +647,14 @@ TEST_F(TerminalHostTest, TerminationSignalStopsAtTheNextCall) {
   EXPECT_TRUE(same_modes(modes_of(pty_.slave()), before));
 }
 
-// Between two looks at the terminal every 16 calls, the console may leave out the calls that
+// Between two looks at the terminal every 256 calls, the console may leave out the calls that
 // would only count themselves; never while a key or a signal waits for the next call.
 TEST_F(TerminalHostTest, TellsTheConsoleWhichCallsItCanDoWithout) {
   auto host = open_host();
   ASSERT_NE(host, nullptr);
   std::vector<HostKey> keys;
   host->collect_keys(keys, false);
-  EXPECT_EQ(host->calls_to_skip(), 14);
+  EXPECT_EQ(host->calls_to_skip(), 254);
   EXPECT_EQ(host->calls_to_skip(), 0);  // those are counted already
   // The call after those looks at the terminal (once a look is due, 1 ms after the last).
   pty_.type("a");
@@ -663,11 +663,11 @@ TEST_F(TerminalHostTest, TellsTheConsoleWhichCallsItCanDoWithout) {
     std::this_thread::sleep_for(2ms);
     host->collect_keys(keys, false);
     if (keys.empty()) {
-      EXPECT_EQ(host->calls_to_skip(), 15);
+      EXPECT_EQ(host->calls_to_skip(), 255);
     }
   }
   EXPECT_EQ(keys, (std::vector<HostKey>{{HostKey::Kind::character, 'a'}}));
-  EXPECT_EQ(host->calls_to_skip(), 15);
+  EXPECT_EQ(host->calls_to_skip(), 255);
   // A key read while waiting goes out at the next call.
   std::this_thread::sleep_for(2ms);
   host->collect_keys(keys, false);  // a look: the count starts again
