@@ -114,8 +114,11 @@ function(pcc_static_runtime target)
   endif()
   # Only what is called is linked: a program that is smaller, and imports fewer symbols, is
   # loaded faster (0.15-0.2 ms of the viewer's first screen; 0.8 MB of code instead of 2 MB).
+  # Nor is a shared library loaded that nothing is taken from: the maths library, which the
+  # compiler always names, costs 0.05 ms of every start (the programs need it only where a game
+  # itself calls it).
   if(NOT PCC_SANITIZE AND NOT PCC_SANITIZE_THREAD AND NOT EMSCRIPTEN)
-    target_link_options(${target} PRIVATE -Wl,--gc-sections)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,--as-needed)
   endif()
 endfunction()
 

@@ -1,6 +1,8 @@
 #include "console/record_options.h"
 
-#include <charconv>
+#include <cctype>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -20,10 +22,21 @@ constexpr Option options[] = {
     {"--speed", nullptr},
 };
 
+// Read by strtod, not std::from_chars: the floating-point from_chars of the C++ run-time calls the
+// maths library (for the rounding mode), which a terminal program would then load at every
+// start. What strtod takes and from_chars does not is refused first: leading white space, a
+// plus sign, a hexadecimal number. (The number format is the C locale's: only the character
+// type is ever taken from the environment.)
 std::optional<double> speed_of(std::string_view text) {
-  double speed = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), speed);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || text.front() == '+' ||
+      std::isspace(static_cast<unsigned char>(text.front())) ||
+      text.find_first_of("xX") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string copy(text);
+  char* end = nullptr;
+  const double speed = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) return std::nullopt;
   if (!(speed > 0 && speed <= 1000)) return std::nullopt;
   return speed;
 }

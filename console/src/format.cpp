@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -80,11 +81,23 @@ Decimal exact_decimal(double value) {
   Decimal result;
   value = std::fabs(value);
   if (value == 0) return result;
-  constexpr int mantissa_bits = std::numeric_limits<double>::digits;
-  int binary_exponent = 0;
-  const double fraction = std::frexp(value, &binary_exponent);
-  BigWhole whole(static_cast<std::uint64_t>(std::ldexp(fraction, mantissa_bits)));
-  int twos = binary_exponent - mantissa_bits;
+  // m and e straight from the double's bits (taken apart by hand rather than by frexp, which
+  // would bring in the maths library for the terminal programs): a 52-bit fraction below the
+  // implicit leading 1 and an exponent biased by 1023; below the smallest normal value the
+  // exponent field is 0 and there is no implicit 1.
+  constexpr int fraction_bits = std::numeric_limits<double>::digits - 1;
+  constexpr int exponent_bias = std::numeric_limits<double>::max_exponent - 1;
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);  // (Emscripten's library has no std::bit_cast)
+  const auto biased_exponent = static_cast<int>(bits >> fraction_bits);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << fraction_bits) - 1);
+  int twos = 1 - exponent_bias - fraction_bits;
+  if (biased_exponent != 0) {
+    mantissa |= std::uint64_t{1} << fraction_bits;
+    twos = biased_exponent - exponent_bias - fraction_bits;
+  }
+  BigWhole whole(mantissa);
   const int decimal_shift = twos < 0 ? twos : 0;
   // Powers in steps that keep the factor below 2^32: 2^31 and 5^13.
   for (; twos >= 31; twos -= 31) whole.multiply(std::uint32_t{1} << 31);

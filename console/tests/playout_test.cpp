@@ -19,9 +19,38 @@ TEST(WholeNumbers, NearestWithHalvesToEven) {
     int whole;
   };
   const Case cases[] = {
-      {1.0f, 1},   {1.4f, 1},   {1.5f, 2},   {2.5f, 2},   {0.5f, 0},   {10.4f, 10}, {10.5f, 10},
-      {10.6f, 11}, {11.4f, 11}, {79.5f, 80}, {80.4f, 80}, {78.5f, 78}, {37.0f, 37}, {-1.5f, -2},
-      {-2.5f, -2}, {0.0f, 0},   {5.5f, 6},   {16.5f, 16}, {1.1f, 1},   {2.2f, 2},
+      {1.0f, 1},
+      {1.4f, 1},
+      {1.5f, 2},
+      {2.5f, 2},
+      {0.5f, 0},
+      {10.4f, 10},
+      {10.5f, 10},
+      {10.6f, 11},
+      {11.4f, 11},
+      {79.5f, 80},
+      {80.4f, 80},
+      {78.5f, 78},
+      {37.0f, 37},
+      {-1.5f, -2},
+      {-2.5f, -2},
+      {0.0f, 0},
+      {5.5f, 6},
+      {16.5f, 16},
+      {1.1f, 1},
+      {2.2f, 2},
+      // Below zero the whole part is the next lower number; far from zero the halves are the
+      // last fractions a float holds, and above 2^24 every float is whole.
+      {-0.4f, 0},
+      {-0.6f, -1},
+      {-1.4f, -1},
+      {-2.0f, -2},
+      {-3.5f, -4},
+      {4194304.5f, 4194304},
+      {4194305.5f, 4194306},
+      {-4194305.5f, -4194306},
+      {3.0e7f, 30000000},
+      {-3.0e7f, -30000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

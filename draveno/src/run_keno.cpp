@@ -1,5 +1,4 @@
 // The keno game's flow: start, instructions, board, picking spots, drawing, result, and again.
-#include <cmath>
 #include <string>
 
 #include "board.h"
@@ -112,8 +111,9 @@ void draw_numbers(KenoGame& game) {
   console::seed_random(console::round_half_even(static_cast<float>(second)));
   int drawn_count = 0;
   while (drawn_count < numbers_drawn) {
-    // random_unit() is below 1, so the product stays below 80 and n within 1-80.
-    const int n = static_cast<int>(std::floor(console::random_unit() * 80.0f)) + 1;
+    // random_unit() is below 1, so the product stays below 80 and n within 1-80; it is never
+    // negative, so the conversion, which drops the fraction, is its floor.
+    const int n = static_cast<int>(console::random_unit() * 80.0f) + 1;
     auto& drawn = game.drawn[static_cast<std::size_t>(n)];
     if (drawn) continue;  // drawn already: the attempt does not count
     drawn = true;

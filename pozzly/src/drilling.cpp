@@ -2,7 +2,6 @@
 // strike. Every well that is paid for ends in its income statement; a well that cannot be paid
 // for ends the game.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "console/keyboard.h"
@@ -22,10 +21,11 @@ constexpr int max_tries = 3;
 
 enum class Next { drill_step, deeper_question, new_test_depth, show, dry_hole, strike, stop };
 
-// floor(random_unit * n) as a whole number 0 .. n - 1.
+// floor(random_unit * n) as a whole number 0 .. n - 1 (the product is never negative, so the
+// conversion, which drops the fraction, is the floor).
 int draw_below(int n) {
   const float scaled = console::random_unit() * static_cast<float>(n);
-  return std::min(static_cast<int>(std::floor(scaled)), n - 1);
+  return std::min(static_cast<int>(scaled), n - 1);
 }
 
 void draw_drilling_screen(const WellState& well) {

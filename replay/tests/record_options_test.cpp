@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/record_options.h"
@@ -77,6 +78,29 @@ TEST(RecordOptions, AWrongUseIsAUsageError) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(options.exit_status, 2);
     EXPECT_TRUE(err.starts_with("kestrum: ")) << err;
+  }
+}
+
+TEST(RecordOptions, TheSpeedIsADecimalNumberAbove0UpTo1000) {
+  const std::vector<std::pair<const char*, double>> taken{
+      {"2.5", 2.5}, {"1e2", 100},   {"1E+2", 100},   {".5", 0.5},
+      {"7.", 7},    {"1000", 1000}, {"0.001", 0.001}};
+  for (const auto& [text, speed] : taken) {
+    SCOPED_TRACE(text);
+    const std::string word = std::string("--speed=") + text;
+    const auto replay = take({"--replay=r.rec", word.c_str()});
+    EXPECT_FALSE(replay.exit_status);
+    EXPECT_EQ(replay.speed, speed);
+  }
+  // Blanks, a sign or a hexadecimal form are not taken, nor anything outside the range.
+  for (const char* text :
+       {" 2", "2 ", "+2", "-2", "0x10", "0X1p3", "1e4", "1000.5", "inf", "nan", "", "1e", "0"}) {
+    SCOPED_TRACE(text);
+    const std::string word = std::string("--speed=") + text;
+    ::testing::internal::CaptureStderr();
+    const auto replay = take({"--replay=r.rec", word.c_str()});
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(replay.exit_status, 2);
   }
 }
 

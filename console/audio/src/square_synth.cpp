@@ -2,56 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <iterator>
 #include <vector>
+
+#include "band_limited_step.h"
 
 namespace console::audio {
 
 namespace {
 
-constexpr int steps_per_frame = 64;  // table resolution between two frames
-constexpr int half = SquareSynth::latency_frames;
-constexpr int table_points = 2 * half * steps_per_frame + 1;
-// Cut-off of the step's low-pass as a fraction of the sample rate: low enough that the window's
-// transition band ends before the folding frequency, so little can alias back.
-constexpr double cutoff = 0.42;
+using step_table::half;
+using step_table::steps_per_frame;
+constexpr int table_points = step_table::points;
 
-// The band-limited step, sampled from -half to +half frames: a windowed sinc integrated and
-// normalised to run from exactly 0 to exactly 1. (The table holds the smooth step itself, not its
-// difference to the ideal step: that difference jumps at 0 and cannot be interpolated.)
-const std::vector<double>& band_limited_step() {
-  static const std::vector<double> table = [] {
-    std::vector<double> impulse(table_points);
-    for (int i = 0; i < table_points; ++i) {
-      const double t = static_cast<double>(i - half * steps_per_frame) / steps_per_frame;
-      const double x = 2.0 * cutoff * t;
-      const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-      // Blackman-Harris window over the table.
-      const double w = 2.0 * std::numbers::pi * i / (table_points - 1);
-      const double window =
-          0.35875 - 0.48829 * std::cos(w) + 0.14128 * std::cos(2 * w) - 0.01168 * std::cos(3 * w);
-      impulse[static_cast<std::size_t>(i)] = sinc * window;
-    }
-    double sum = 0.0;
-    for (const double v : impulse) sum += v;
-    std::vector<double> step(table_points);
-    double running = 0.0;
-    for (std::size_t i = 0; i < step.size(); ++i) {
-      // Half of each point before and half after it: the step is symmetric about t = 0.
-      running += impulse[i] * 0.5;
-      step[i] = running / sum;
-      running += impulse[i] * 0.5;
-    }
-    step.front() = 0.0;
-    step.back() = 1.0;
-    return step;
-  }();
-  return table;
+#ifdef CONSOLE_STEP_TABLE_BUILT
+// Made when the library was built (console_step_table).
+constexpr double built_step_table[] = {
+#include "band_limited_step.inc"
+};
+static_assert(std::size(built_step_table) == table_points);
+
+const double* band_limited_step() {
+  return built_step_table;
 }
+#else
+// Made at the first edge, not at start: a player is made as a program starts, and most runs
+// (silent ones, and every one before its first sound) never need it. Made, it costs some 16,000
+// sines and cosines, about half a millisecond, once per process.
+const double* band_limited_step() {
+  static const std::vector<double> table = step_table::compute();
+  return table.data();
+}
+#endif
 
 // The band-limited step minus the ideal step at `t` frames from the edge (-half <= t <= half).
 double residual_at(double t) {
-  const std::vector<double>& table = band_limited_step();
+  const double* table = band_limited_step();
   const double position = (t + half) * steps_per_frame;
   const auto index = std::clamp(static_cast<int>(position), 0, table_points - 2);
   const double fraction = position - index;
@@ -62,9 +48,6 @@ double residual_at(double t) {
 
 }  // namespace
 
-// The step's table is made at the first edge, not here: a player is made as a program starts,
-// and most runs (silent ones, and every one before its first sound) never need it. Made, it
-// costs some 16,000 sines and cosines, about half a millisecond, once per process.
 SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) {}
 
 // One ideal step of `height` at `time_in_frame` (0 to 1) after frame_: the ring gets the

@@ -3,15 +3,18 @@
 // environment's rounding mode says.
 #pragma once
 
-#include <cmath>
-
 namespace console {
 
 // `value` must be finite and within the range of int.
 [[nodiscard]] inline int round_half_even(float value) {
-  const float below = std::floor(value);
+  // The floor from the conversion, which drops the fraction (so one less below zero), not from
+  // std::floor: the compiler leaves that a call to the maths library where the code is rarely
+  // run, and a program calling it must load the library at every start. `below` is exact: below
+  // 2^24 every whole number is a float, above it the value is whole already.
+  int whole = static_cast<int>(value);
+  if (static_cast<float>(whole) > value) --whole;
+  const auto below = static_cast<float>(whole);
   const float fraction = value - below;  // exact: both share the value's binary exponent range
-  int whole = static_cast<int>(below);
   if (fraction > 0.5f || (fraction == 0.5f && whole % 2 != 0)) ++whole;
   return whole;
 }

@@ -7,7 +7,8 @@
 //   - start-up: from fork to the last byte of the first screen, for every program and the pager,
 //     and for the harness's own cost: a program that writes one screen at once and waits
 //     (console_pager_bench_screen).
-// Run from the release build: console_pager_bench [PAGER] (default /usr/bin/less).
+// Run from the release build: console_pager_bench [--start-up] [PAGER] (default /usr/bin/less);
+// --start-up prints the start-up figures alone (a minute and a half instead of two and a half).
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -231,7 +232,7 @@ void startup_figures(const std::string& pager, const std::filesystem::path& fold
       {"kestrum", {build + "/kestrum/kestrum"}, {}},
       {"tembrel", {build + "/tembrel/tembrel"}, {}},
       {"draveno", {build + "/draveno/draveno"}, {}},
-      // Direct colour reads a second terminfo entry (xterm-direct) at the start.
+      // Direct colour: every colour change is sent as its red, green and blue.
       {"lorrin (direct)", {build + "/lorrin/lorrin"}, {{"COLORTERM", "truecolor"}}},
   };
   std::printf("  %-16s %10s %10s %10s\n", "program", "ms", "bytes", "no sound");
@@ -262,7 +263,9 @@ void startup_figures(const std::string& pager, const std::filesystem::path& fold
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string pager = argc > 1 ? argv[1] : "/usr/bin/less";
+  const bool start_up_only = argc > 1 && std::string(argv[1]) == "--start-up";
+  const int pager_argument = start_up_only ? 2 : 1;
+  const std::string pager = argc > pager_argument ? argv[pager_argument] : "/usr/bin/less";
   if (!std::filesystem::exists(pager)) {
     std::printf("(no pager at %s)\n", pager.c_str());
     return 0;
@@ -272,9 +275,11 @@ int main(int argc, char** argv) {
   write_files(folder);
   const auto version = console::testing::run_piped({pager, "--version"}, {});
   std::printf("%s", version.out.substr(0, version.out.find('\n') + 1).c_str());
-  std::printf("Viewer keys against %s -S, bytes of the first press, median key to last byte\n",
-              pager.c_str());
-  viewer_figures(pager, folder);
+  if (!start_up_only) {
+    std::printf("Viewer keys against %s -S, bytes of the first press, median key to last byte\n",
+                pager.c_str());
+    viewer_figures(pager, folder);
+  }
   startup_figures(pager, folder);
   std::filesystem::remove_all(folder);
   return 0;

@@ -62,14 +62,17 @@ char32_t display_glyph(std::uint8_t code) {
 
 WideGlyph wide_glyph(std::uint8_t code) {
   const char32_t glyph = display_glyph(code);
-  // Lines with a stroke to the right: single (─) or double (═).
-  static constexpr std::string_view single_right{
-      "\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xD0\xD2\xD3\xD6\xD7\xDA"};
-  static constexpr std::string_view double_right{
-      "\xC6\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD4\xD5\xD8"};
-  const char c = static_cast<char>(code);
-  if (single_right.find(c) != std::string_view::npos) return {glyph, U'\u2500'};
-  if (double_right.find(c) != std::string_view::npos) return {glyph, U'\u2550'};
+  // Lines with a stroke to the right: single (─) or double (═); by code, looked up once per
+  // code at the host's start and for every cell of a final screen.
+  static constexpr std::array<char32_t, 256> right_stroke = [] {
+    constexpr std::string_view single_right{"\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xD0\xD2\xD3\xD6\xD7\xDA"};
+    constexpr std::string_view double_right{"\xC6\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD4\xD5\xD8"};
+    std::array<char32_t, 256> strokes{};
+    for (const char c : single_right) strokes[static_cast<unsigned char>(c)] = U'\u2500';
+    for (const char c : double_right) strokes[static_cast<unsigned char>(c)] = U'\u2550';
+    return strokes;
+  }();
+  if (const char32_t stroke = right_stroke[code]; stroke != 0) return {glyph, stroke};
   switch (code) {
     case 176:
     case 177:

@@ -24,12 +24,12 @@ constexpr std::array<Rgb, 16> pc_values{{
 }};
 
 // The value of step 0-5 of the 256-colour palette's cube on one channel.
-int cube_level(int step) {
+constexpr int cube_level(int step) {
   return step == 0 ? 0 : 55 + 40 * step;
 }
 
 // The 256-colour palette above its first 16 entries: a 6 x 6 x 6 cube, then 24 greys.
-Rgb palette_256(int index) {
+constexpr Rgb palette_256(int index) {
   if (index >= 232) {
     const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
     return {grey, grey, grey};
@@ -39,7 +39,7 @@ Rgb palette_256(int index) {
   return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
-int distance(Rgb a, Rgb b) {
+constexpr int distance(Rgb a, Rgb b) {
   const int r = a.red - b.red;
   const int g = a.green - b.green;
   const int bl = a.blue - b.blue;
@@ -49,7 +49,7 @@ int distance(Rgb a, Rgb b) {
 // Distances add up over the channels, so the nearest cube entry has each channel's nearest
 // level, and the nearest grey is the one nearest to the channels' mean; of equal distances
 // the lower entry wins.
-int nearest_entry(Rgb colour) {
+constexpr int nearest_entry(Rgb colour) {
   const auto nearest_level = [](int value) {
     int best = 0;
     for (int step = 1; step < 6; ++step) {
@@ -70,7 +70,7 @@ int nearest_entry(Rgb colour) {
   return distance(palette_256(grey), colour) < distance(palette_256(cube), colour) ? grey : cube;
 }
 
-std::array<int, 16> nearest_table() {
+constexpr std::array<int, 16> nearest_table() {
   std::array<int, 16> table{};
   for (int pc = 0; pc < 16; ++pc) {
     table[static_cast<std::size_t>(pc)] = nearest_entry(pc_values[static_cast<std::size_t>(pc)]);
@@ -141,7 +141,8 @@ Rgb pc_rgb(int pc_colour) {
 }
 
 int nearest_256(int pc_colour) {
-  static const std::array<int, 16> table = nearest_table();
+  // Worked out by the compiler: the host asks for it at every start.
+  static constexpr std::array<int, 16> table = nearest_table();
   return table[static_cast<std::size_t>(pc_colour & 15)];
 }
 

@@ -123,15 +123,12 @@ bool install(int tty_fd, const termios& modes) {
   if (installed) return true;
   if (pipe_read < 0) {
     std::array<int, 2> fds{};
-    if (pipe(fds.data()) != 0) return false;
-    for (const int fd : fds) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+    if (pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) return false;
     pipe_read = fds[0];
     pipe_write.store(fds[1]);
+  } else {
+    drain();  // wake-ups of an earlier install are stale
   }
-  drain();  // wake-ups of an earlier install are stale
   stop_flag.store(0);
   resize_flag.store(0);
   suspend_flag.store(0);

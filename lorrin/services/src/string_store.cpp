@@ -3,8 +3,9 @@
 #include "lorrin/services/string_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace lorrin {
 
@@ -36,11 +37,18 @@ constexpr std::int64_t table_size(int highest_index) {
   return round16(static_cast<std::int64_t>(highest_index + 1) * entry_bytes + spare_table_bytes);
 }
 
+struct FreeBytes {
+  void operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
+};
+
 }  // namespace
 
 struct StringStore::Array {
-  std::vector<std::uint8_t> block;  // its size is what the system handed out
-  std::int64_t size = 0;            // the budget rounded to 16: the part in use
+  // From calloc: memory fresh from the system is zero already, so a new block is neither cleared
+  // twice nor has its pages touched before lines are stored in them.
+  std::unique_ptr<std::uint8_t[], FreeBytes> block;
+  std::int64_t capacity = 0;  // what the system handed out
+  std::int64_t size = 0;      // the budget rounded to 16: the part in use
   int highest_index = 0;
   int chunk_count = 0;
   std::int64_t table = 0;  // the entry table's size: the first chunk starts here
@@ -65,11 +73,12 @@ struct StringStore::Array {
     return static_cast<std::int64_t>(index) * entry_bytes;
   }
 
-  void set_up(std::int64_t rounded_budget, int highest) {
+  // `reused`: the block held an array before, whose entries are cleared.
+  void set_up(std::int64_t rounded_budget, int highest, bool reused) {
     size = rounded_budget;
     highest_index = highest;
     table = table_size(highest);
-    std::fill_n(block.begin(), static_cast<std::size_t>(table), std::uint8_t{0});
+    if (reused) std::fill_n(block.get(), static_cast<std::size_t>(table), std::uint8_t{0});
     const std::int64_t heap = size - table;
     const auto full = static_cast<int>(heap / chunk_span);
     const auto rest = static_cast<int>(heap % chunk_span);
@@ -139,7 +148,7 @@ struct StringStore::Array {
     byte(at) = garbage;
     set_word(at + 1, word(entry + 3));
     byte(chunk_start(chunk) + garbage_field) = 1;
-    std::fill_n(block.begin() + entry, entry_bytes, std::uint8_t{0});
+    std::fill_n(block.get() + entry, entry_bytes, std::uint8_t{0});
   }
 };
 
@@ -153,7 +162,7 @@ std::basic_string_view<std::uint8_t> StringStore::block_bytes(int array) const {
     return {};
   }
   const Array& a = *arrays_[static_cast<std::size_t>(array)];
-  return {a.block.data(), static_cast<std::size_t>(a.size)};
+  return {a.block.get(), static_cast<std::size_t>(a.size)};
 }
 
 namespace {
@@ -176,8 +185,9 @@ int string_store_create(StringStore& store, int array, std::int32_t& budget, int
   if (rounded < chunk_span && table >= rounded) return store_error::too_many_entries;
 
   auto& slot = store.arrays_[static_cast<std::size_t>(array)];
-  if (slot) {
-    if (static_cast<std::int64_t>(slot->block.size()) < rounded) return store_error::no_memory;
+  const bool reused = slot != nullptr;
+  if (reused) {
+    if (slot->capacity < rounded) return store_error::no_memory;
   } else {
     const std::int64_t available = store.system_memory_ - store.memory_in_use_;
     const bool addressable = (rounded - table + chunk_span - 1) / chunk_span <= max_chunks;
@@ -185,11 +195,15 @@ int string_store_create(StringStore& store, int array, std::int32_t& budget, int
       budget = static_cast<std::int32_t>(std::max<std::int64_t>(available, 0) / 16);
       return store_error::no_memory;
     }
-    slot = std::make_unique<StringStore::Array>();
-    slot->block.resize(static_cast<std::size_t>(rounded));
+    auto fresh = std::make_unique<StringStore::Array>();
+    fresh->block.reset(
+        static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(rounded), 1)));
+    if (fresh->block == nullptr) throw std::bad_alloc();
+    fresh->capacity = rounded;
+    slot = std::move(fresh);
     store.memory_in_use_ += rounded;
   }
-  slot->set_up(rounded, highest_index);
+  slot->set_up(rounded, highest_index, reused);
   budget = static_cast<std::int32_t>(slot->free_bytes());
   return store_error::ok;
 }
@@ -198,7 +212,7 @@ int string_store_release(StringStore& store, int array) {
   if (!valid_array(array)) return store_error::no_such_array;
   auto& slot = store.arrays_[static_cast<std::size_t>(array)];
   if (!slot) return store_error::release_refused;
-  store.memory_in_use_ -= static_cast<std::int64_t>(slot->block.size());
+  store.memory_in_use_ -= slot->capacity;
   slot.reset();
   return store_error::ok;
 }
