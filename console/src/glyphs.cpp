@@ -86,23 +86,33 @@ static_assert(std::adjacent_find(reverse_table.begin(), reverse_table.end(),
 
 }  // namespace
 
-void append_utf8(std::string& out, char32_t scalar) {
+std::size_t encode_utf8(char32_t scalar, char* out) {
   const auto byte = [](char32_t value) { return static_cast<char>(value); };
   if (scalar < 0x80) {
-    out += byte(scalar);
-  } else if (scalar < 0x800) {
-    out += byte(0xC0 | (scalar >> 6));
-    out += byte(0x80 | (scalar & 0x3F));
-  } else if (scalar < 0x10000) {
-    out += byte(0xE0 | (scalar >> 12));
-    out += byte(0x80 | ((scalar >> 6) & 0x3F));
-    out += byte(0x80 | (scalar & 0x3F));
-  } else {
-    out += byte(0xF0 | (scalar >> 18));
-    out += byte(0x80 | ((scalar >> 12) & 0x3F));
-    out += byte(0x80 | ((scalar >> 6) & 0x3F));
-    out += byte(0x80 | (scalar & 0x3F));
+    out[0] = byte(scalar);
+    return 1;
   }
+  if (scalar < 0x800) {
+    out[0] = byte(0xC0 | (scalar >> 6));
+    out[1] = byte(0x80 | (scalar & 0x3F));
+    return 2;
+  }
+  if (scalar < 0x10000) {
+    out[0] = byte(0xE0 | (scalar >> 12));
+    out[1] = byte(0x80 | ((scalar >> 6) & 0x3F));
+    out[2] = byte(0x80 | (scalar & 0x3F));
+    return 3;
+  }
+  out[0] = byte(0xF0 | (scalar >> 18));
+  out[1] = byte(0x80 | ((scalar >> 12) & 0x3F));
+  out[2] = byte(0x80 | ((scalar >> 6) & 0x3F));
+  out[3] = byte(0x80 | (scalar & 0x3F));
+  return 4;
+}
+
+void append_utf8(std::string& out, char32_t scalar) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(scalar, bytes));
 }
 
 Utf8Char decode_utf8(std::string_view text) {

@@ -9,7 +9,10 @@
 
 namespace console {
 
-// Appends the UTF-8 form of `scalar` (at most U+10FFFF, no surrogate) to `out`.
+// The UTF-8 form of `scalar` (at most U+10FFFF, no surrogate) written at `out`, which has room
+// for 4 bytes; returns how many it took.
+std::size_t encode_utf8(char32_t scalar, char* out);
+// Appends the UTF-8 form of `scalar` to `out`.
 void append_utf8(std::string& out, char32_t scalar);
 
 // The UTF-8 character at the start of a text.

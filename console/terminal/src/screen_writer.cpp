@@ -56,9 +56,9 @@ bool is_blank(const TermCell& cell) {
 }
 
 TermGrid::TermGrid(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {
-  std::fill(cells_.begin(), cells_.end(), normalised(TermCell{}));
-}
+    : rows_(rows),
+      columns_(columns),
+      cells_(static_cast<std::size_t>(rows * columns), normalised(TermCell{})) {}
 
 void TermGrid::set(int row, int column, const TermCell& cell) {
   cells_[static_cast<std::size_t>(row * columns_ + column)] = normalised(cell);
@@ -368,15 +368,14 @@ void ScreenWriter::write_span(Pen& pen, const TermCell* shown, std::string& out,
       put(pen, out, wanted[column]);
       ++column;
       // Most changes are runs of text in one style: the cells that changed and that put would
-      // send as their glyph alone (in the pen's style and character set, ASCII), in one go.
+      // send as their glyph alone (in the pen's style and character set), in one go.
       // A few cells that are right already between two changes go with them, as the rewrite
       // below would send them: shorter than any move over them.
       const CellStyle style = *pen.style;
       const bool text_set = pen.line_drawing == false;
       const auto plain = [&](int at) {
         const TermCell& cell = wanted[at];
-        return cell.glyph < 0x80 && !cell.line_drawing && (cell.glyph == U' ' || text_set) &&
-               fits(style, cell);
+        return !cell.line_drawing && (cell.glyph == U' ' || text_set) && fits(style, cell);
       };
       const int rewrite = static_cast<int>(
           std::min<std::size_t>(shortest_step(), static_cast<std::size_t>(longest_rewrite)));
@@ -395,11 +394,16 @@ void ScreenWriter::write_span(Pen& pen, const TermCell* shown, std::string& out,
         end = equal_end;
       }
       if (end > column) {
-        const std::size_t at = out.size();
-        out.resize(at + static_cast<std::size_t>(end - column));
+        std::array<char, 256> bytes;
+        std::size_t used = 0;
         for (int c = column; c < end; ++c) {
-          out[at + static_cast<std::size_t>(c - column)] = static_cast<char>(wanted[c].glyph);
+          if (used + 4 > bytes.size()) {
+            out.append(bytes.data(), used);
+            used = 0;
+          }
+          used += encode_utf8(wanted[c].glyph, bytes.data() + used);
         }
+        out.append(bytes.data(), used);
         pen.at->column += end - column;
         column = end;
       }
