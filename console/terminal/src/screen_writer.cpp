@@ -89,6 +89,7 @@ void ScreenWriter::invalidate(int rows, int columns) {
   if (rows != shown_.rows() || columns != shown_.columns()) {
     for (auto& known : steps_) known.clear();
     places_.assign(static_cast<std::size_t>(rows), {});
+    known_moves_.clear();
   }
   shown_ = TermGrid(rows, columns);
   shown_sums_.clear();
@@ -184,6 +185,36 @@ std::string ScreenWriter::move_bytes(const Pen& pen, TermPosition to) const {
   if (pen.at && *pen.at == to) return {};
   if (!pen.at) return place(to.row, to.column);
   const TermPosition from = *pen.at;
+  // The start of the next row, the move after nearly every row drawn: a line feed (and a
+  // return), one byte each, is the shortest there is; the search finds the same.
+  if (to.row == from.row + 1 && to.column == 0 && from.column < shown_.columns() &&
+      controls_.line_feed.size() == 1 && controls_.carriage_return.size() == 1) {
+    return from.column == 0 ? controls_.line_feed : controls_.line_feed + controls_.carriage_return;
+  }
+  const auto fits_byte = [](int n) { return n >= 0 && n < 255; };
+  if (!fits_byte(from.row) || !fits_byte(from.column) || !fits_byte(to.row) ||
+      !fits_byte(to.column)) {
+    return search_move(from, to);
+  }
+  const std::uint32_t places =
+      (static_cast<std::uint32_t>(from.row) << 24 | static_cast<std::uint32_t>(from.column) << 16 |
+       static_cast<std::uint32_t>(to.row) << 8 | static_cast<std::uint32_t>(to.column)) +
+      1;
+  constexpr std::size_t kept = 1024;
+  if (known_moves_.empty()) {
+    // Not for the first screen: its few moves would not pay for touching the memory.
+    if (!valid_) return search_move(from, to);
+    known_moves_.resize(kept);
+  }
+  KnownMove& known = known_moves_[(places * 2654435761U >> 20) % kept];
+  if (known.places != places) {
+    known.places = places;
+    known.bytes = search_move(from, to);
+  }
+  return known.bytes;
+}
+
+std::string ScreenWriter::search_move(TermPosition from, TermPosition to) const {
   MoveWay best;
   best.then(place(to.row, to.column));
   const auto consider = [&best](const MoveWay& way) {

@@ -187,6 +187,8 @@ class ScreenWriter {
   // No way along a row takes fewer bytes than this.
   [[nodiscard]] std::size_t shortest_step() const;
   [[nodiscard]] std::string move_bytes(const Pen& pen, TermPosition to) const;
+  // The shortest of the moves the terminal has from one known place to another.
+  [[nodiscard]] std::string search_move(TermPosition from, TermPosition to) const;
   void move_to(Pen& pen, std::string& out, TermPosition to) const;
   [[nodiscard]] std::string style_bytes(const std::optional<CellStyle>& from,
                                         const CellStyle& to) const;
@@ -211,6 +213,13 @@ class ScreenWriter {
   TerminalControls controls_;
   mutable std::array<std::vector<std::string>, 8> steps_;
   mutable std::vector<std::vector<std::string>> places_;
+  // The moves found, kept by their two places: an update asks for the same ones again and
+  // again, and each is a search through a dozen ways.
+  struct KnownMove {
+    std::uint32_t places = 0;  // both places packed, plus one; 0: none kept
+    std::string bytes;
+  };
+  mutable std::vector<KnownMove> known_moves_;
   mutable std::string spare_;
   mutable std::optional<std::size_t> shortest_step_;
   std::vector<std::uint64_t> shown_sums_;  // of shown_'s rows, when worked out
