@@ -474,15 +474,15 @@ void ScreenWriter::draw_row(Way& way, const TermGrid& next, int row) const {
   const int columns = next.columns();
   const TermCell* shown = before(way, row);
   const TermCell* wanted = next.row_cells(row);
-  int first = -1;
-  int last = -1;
-  for (int column = 0; column < columns; ++column) {
-    if (!(shown[column] == wanted[column]) && !skipped(row, column)) {
-      if (first < 0) first = column;
-      last = column;
-    }
-  }
-  if (first < 0) return;
+  // The first and the last cell that change (the one left alone never counts), each found from
+  // its end of the row.
+  int first = 0;
+  while (first < columns && shown[first] == wanted[first]) ++first;
+  if (first < columns && skipped(row, first)) ++first;
+  if (first >= columns) return;
+  int last = columns - 1;
+  if (skipped(row, last)) --last;
+  while (last > first && shown[last] == wanted[last]) --last;
   // Written cell by cell.
   Pen pen = way.pen;
   std::string& out = way.bytes;
