@@ -3,12 +3,12 @@
 //   - the bytes each viewer key writes, first press from the first page (Up after Down, PgUp
 //     after PgDn, Home after End, Left after Right), on a file of 5,000 short lines and one of
 //     160-column lines, with the ratio to the pager's, and the median time from the key to the
-//     last byte of its answer;
+//     last byte of its answer (the two programs pressed in turn, round by round);
 //   - start-up: from fork to the last byte of the first screen, for every program and the pager,
 //     and for the harness's own cost: a program that writes one screen at once and waits
 //     (console_pager_bench_screen).
 // Run from the release build: console_pager_bench [--start-up] [PAGER] (default /usr/bin/less);
-// --start-up prints the start-up figures alone (a minute and a half instead of two and a half).
+// --start-up prints the start-up figures alone (a minute and a half instead of nearly three).
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 // Quiet this long after the last byte ends an answer.
 constexpr auto answer_quiet = 60ms;
 constexpr auto start_quiet = 200ms;
-constexpr int timing_rounds = 15;
+constexpr int timing_rounds = 21;
 constexpr int startup_rounds = 25;
 
 struct Answer {
@@ -146,35 +146,44 @@ struct Figures {
   std::vector<double> median_ms;   // per key, over the timing rounds
 };
 
-// One program showing `file`: `start` brings it to the first page (the pager's command line, or
-// the viewer's prompt answered with the file's name).
-Figures measure(const std::vector<std::string>& argv, const std::string& directory,
-                const std::string& typed_name) {
+// Presses `key` as the program's terminal would send it.
+Answer send(Session& session, const Key& key) {
+  return session.press(session.application_keys() ? key.application : key.normal);
+}
+
+// One program showing `file`: the pager's command line, or the viewer's prompt answered with the
+// file's name, brings it to the first page; then the first presses, in pairs from the first page
+// (Up after Down, ...), which leave it on the first page again.
+Figures open_and_press(Session& session, const std::string& typed_name) {
   Figures figures;
-  Session session(argv, directory, {{"PCC_SOUND_DEVICE", "none"}});
   Answer open = session.first_screen();
   if (!typed_name.empty()) open = session.press(typed_name + "\r");
   figures.open_bytes = open.bytes.size();
   figures.open_ms = open.last_byte_ms;
-  const auto send = [&](const Key& key) {
-    return session.press(session.application_keys() ? key.application : key.normal);
-  };
-  // First presses, in pairs from the first page.
-  for (const Key& key : viewer_keys()) figures.bytes.push_back(send(key).bytes.size());
-  // Timing: each key again and again, from the page the pairs above leave (the first page).
+  for (const Key& key : viewer_keys()) figures.bytes.push_back(send(session, key).bytes.size());
+  return figures;
+}
+
+// Timing: each key again and again on both programs, round by round in turn (the first of the
+// two changing each round), so that a busy spell of the machine falls on both alike.
+void time_keys(Session& viewer, Figures& viewer_figures, Session& pager, Figures& pager_figures) {
   for (const Key& key : viewer_keys()) {
-    std::vector<double> times;
+    std::vector<double> times[2];
     const bool undo_first = std::string(key.name) == "Up" || std::string(key.name) == "PgUp" ||
                             std::string(key.name) == "Home" || std::string(key.name) == "Left";
     for (int round = 0; round < timing_rounds; ++round) {
-      if (undo_first) (void)send(key_named(key.back));
-      const Answer answer = send(key);
-      if (answer.last_byte_ms > 0) times.push_back(answer.last_byte_ms);
-      if (!undo_first && key.back != nullptr) (void)send(key_named(key.back));
+      for (int turn = 0; turn < 2; ++turn) {
+        const int which = (round + turn) % 2;
+        Session& session = which == 0 ? viewer : pager;
+        if (undo_first) (void)send(session, key_named(key.back));
+        const Answer answer = send(session, key);
+        if (answer.last_byte_ms > 0) times[which].push_back(answer.last_byte_ms);
+        if (!undo_first && key.back != nullptr) (void)send(session, key_named(key.back));
+      }
     }
-    figures.median_ms.push_back(median(times));
+    viewer_figures.median_ms.push_back(median(times[0]));
+    pager_figures.median_ms.push_back(median(times[1]));
   }
-  return figures;
 }
 
 void write_files(const std::filesystem::path& folder) {
@@ -193,8 +202,12 @@ void write_files(const std::filesystem::path& folder) {
 
 void viewer_figures(const std::string& pager, const std::filesystem::path& folder) {
   for (const char* file : {"short.txt", "wide.txt"}) {
-    const Figures viewer = measure({std::string(BUILD_DIR) + "/lorrin/lorrin"}, folder, file);
-    const Figures reference = measure({pager, "-S", file}, folder, "");
+    const std::vector<std::pair<std::string, std::string>> silent{{"PCC_SOUND_DEVICE", "none"}};
+    Session viewer_session({std::string(BUILD_DIR) + "/lorrin/lorrin"}, folder, silent);
+    Figures viewer = open_and_press(viewer_session, file);
+    Session pager_session({pager, "-S", file}, folder, silent);
+    Figures reference = open_and_press(pager_session, "");
+    time_keys(viewer_session, viewer, pager_session, reference);
     std::printf("%s (%s)\n", file,
                 std::string(file) == "short.txt" ? "5,000 lines" : "160-column lines");
     std::printf("  %-6s %9s %9s %7s %12s %12s\n", "key", "lorrin B", "pager B", "ratio",
