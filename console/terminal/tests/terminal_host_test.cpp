@@ -540,9 +540,9 @@ TEST_F(TerminalHostTest, RowsThatMoveKeepTheirCellsAndColours) {
     return bytes.size();
   };
   (void)show(1);
-  const CellStyle even = terminal.at(1, 0).style;  // "line 2"
-  const CellStyle odd = terminal.at(0, 0).style;   // "line 1"
-  ASSERT_NE(even, odd);
+  // On 256 colours: grey on black (0x07), the odd lines; yellow on blue (0x1E), the even ones.
+  const CellStyle odd{.foreground = 248, .background = 16};
+  const CellStyle even{.foreground = 227, .background = 19};
   for (const int first : {2, 1, 4}) {
     SCOPED_TRACE(first);
     const std::size_t bytes = show(first);
