@@ -177,7 +177,6 @@ std::unique_ptr<TerminalHost> TerminalHost::open(int in_fd, int out_fd, std::str
   // after a crash.
   host->cursor_reset_ = terminfo::cursor_shape_reset();
   if (!terminal_signals::set_cursor_shape_reset(host->cursor_reset_)) host->cursor_reset_.clear();
-  host->line_drawing_ = terminfo::line_drawing_characters();
   host->setup_colours();
   host->double_width_ = double_width_lines([](const char* name) { return std::getenv(name); });
   host->enter();
@@ -224,7 +223,7 @@ void TerminalHost::setup_colours() {
   facts.shows_direct = colorterm_says_direct(environment("COLORTERM")) || capabilities.shows_direct;
   facts.ecma_sgr = capabilities.ecma_sgr;
   mode_ = choose_colour_mode(facts);
-  converter_ = std::make_unique<CellConverter>(mode_, glyphs_, line_drawing_);
+  converter_ = std::make_unique<CellConverter>(mode_, glyphs_, terminfo::line_drawing_characters());
 }
 
 Duration TerminalHost::now() {

@@ -3,7 +3,6 @@
 
 #include <termios.h>
 
-#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -95,11 +94,8 @@ class TerminalHost final : public Host {
   termios saved_modes_{};
   ColourMode mode_ = ColourMode::monochrome;
   GlyphSet glyphs_ = GlyphSet::utf8;
-  // What each VT100 line-drawing letter is sent as in the terminal's line-drawing set (0: it has
-  // none; an ASCII stand-in is drawn).
-  std::array<char, 128> line_drawing_{};
   std::unique_ptr<ScreenWriter> writer_;
-  // Each screen cell's terminal cell, for the colour mode and glyph set chosen.
+  // Each screen cell's terminal cell, for the colour mode, glyph set and line-drawing set chosen.
   std::unique_ptr<CellConverter> converter_;
   // The frame whose cells next_ holds, so that only rows that changed are worked out again.
   Screen converted_;
