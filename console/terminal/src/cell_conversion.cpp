@@ -12,7 +12,7 @@ CellConverter::SentGlyph sent(char32_t glyph, GlyphSet glyphs,
   const char letter = line_drawing[static_cast<unsigned char>(ascii.character) & 127];
   if (letter != 0) return {static_cast<unsigned char>(letter), true};
   // The terminal has no line-drawing character for it: the nearest ASCII one.
-  return {ascii.character == 'q' ? U'-' : ascii.character == 'x' ? U'|' : U'+', false};
+  return {static_cast<unsigned char>(line_drawing_stand_in(ascii.character)), false};
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ WideGlyph wide_glyph(std::uint8_t code) {
   }
 }
 
+char line_drawing_stand_in(char letter) {
+  return letter == 'q' ? '-' : letter == 'x' ? '|' : '+';
+}
+
 AsciiGlyph ascii_glyph(char32_t glyph) {
   if (glyph < 0x80) return {static_cast<char>(glyph), false};
   // The box drawing characters of code page 437, by the strokes they join.

@@ -364,7 +364,7 @@ std::string line_drawing_sequence(char letter) {
       return out;
     }
   }
-  return letter == 'q' ? "-" : letter == 'x' ? "|" : "+";
+  return std::string(1, line_drawing_stand_in(letter));
 }
 
 bool last_cell_scrolls() {

@@ -67,5 +67,8 @@ struct AsciiGlyph {
   friend bool operator==(const AsciiGlyph&, const AsciiGlyph&) = default;
 };
 [[nodiscard]] AsciiGlyph ascii_glyph(char32_t glyph);
+// The ASCII character drawn for a line-drawing letter where the terminal has no line-drawing
+// set: '-' for a horizontal line, '|' for a vertical one, '+' for the rest.
+[[nodiscard]] char line_drawing_stand_in(char letter);
 
 }  // namespace console
